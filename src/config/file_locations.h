@@ -44,6 +44,9 @@ class FileLocations {
   // Parses the document, builds the rows and fills them from the settings and the
   // installation record. Errors propagate; the caller shows them.
   void LoadConfiguration(const std::string& documentPath = "Kestrion.xml");
+  // The first part of LoadConfiguration: parses the document and builds the rows, all
+  // empty, without consulting the settings or the installation record.
+  void LoadDocument(const std::string& documentPath);
   // The file's path as typed in its row ("" when not located). "Internal error: Could
   // not find component %s.  Does the <Files> tag in Kestrion.xml include %s?" when the
   // file is not listed.
@@ -53,6 +56,8 @@ class FileLocations {
   void SetPath(int32_t row, const std::string& path);
   void LocateFiles(bool overwrite);
   void SaveSettings();
+  // The text of RequireFile's "Error" box for a file.
+  static std::string RequireFileText(const std::string& fileName);
   // For the command-line tool's --client: every listed file looked for in folder by
   // name without regard to case; a file not there gets an empty path.
   void LocateInFolder(const std::string& folder);
@@ -70,6 +75,9 @@ class FileLocations {
   Registry& registry_;
   MessageSink& messages_;
   std::unique_ptr<TXMLParser> document_;
+  // Every FILE of the document in order; rows_ are the rows built from it, which fall
+  // short of it only when building stopped at a duplicate name.
+  std::vector<FileRow> files_;
   std::vector<FileRow> rows_;
   uint32_t background_ = kDefaultBackground;
 };

@@ -13,6 +13,11 @@ namespace kestrion {
 class TXMLNode {
  public:
   TXMLNode(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  // Frees the subtree without recursion, so a deeply nested document cannot exhaust
+  // the stack.
+  ~TXMLNode();
+  TXMLNode(const TXMLNode&) = delete;
+  TXMLNode& operator=(const TXMLNode&) = delete;
   const std::string& Name() const { return name_; }
   const std::string& Text() const { return text_; }
   int32_t ChildCount() const { return static_cast<int32_t>(children_.size()); }

@@ -80,6 +80,8 @@ class TIndexedFile {
   Stream& DataStream() { return *dataFile_; }
 
  private:
+  void ApplyPatches();
+
   std::unique_ptr<FileStream> dataFile_;
   Stream* patchStream_;
   int32_t patchFileId_;
