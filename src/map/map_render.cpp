@@ -28,13 +28,20 @@ Color16 Shade(Color16 colour, int32_t factor) {
   return static_cast<Color16>(r << 10 | g << 5 | b);
 }
 
-// The slope factors for altitude differences -10..10 (beyond that they are clamped).
+// Shaded channel values for altitude differences -10..10 (beyond that they are
+// clamped) and channel values 0..31, so shading a pixel is three look-ups.
 struct ShadeTable {
-  int32_t factor[21];
+  uint8_t channel[21][32];
   ShadeTable() {
-    for (int d = -10; d <= 10; ++d) factor[d + 10] = ShadeFactor(d);
+    for (int d = -10; d <= 10; ++d) {
+      const uint32_t f = static_cast<uint32_t>(ShadeFactor(d));
+      for (uint32_t c = 0; c < 32; ++c) channel[d + 10][c] = static_cast<uint8_t>(std::min<uint32_t>(c * f >> 16, 31));
+    }
   }
-  int32_t For(int d) const { return factor[std::clamp(d, -10, 10) + 10]; }
+  Color16 Shade(Color16 colour, int d) const {
+    const uint8_t* t = channel[std::clamp(d, -10, 10) + 10];
+    return static_cast<Color16>(t[(colour >> 10) & 31] << 10 | t[(colour >> 5) & 31] << 5 | t[colour & 31]);
+  }
 };
 const ShadeTable kShades;
 
@@ -68,9 +75,9 @@ struct Palette {
     if (setting != TMapAlt::asNormalWithAlt) return;
     // Each row's cells go in pairs (columns 2j, 2j+1), shaded by the pair's rise.
     for (int k = 0; k < kBlockCells; k += 2) {
-      const int32_t f = kShades.For(cells.alt[k + 1] - cells.alt[k]);
-      values[k] = Shade(values[k], f);
-      values[k + 1] = Shade(values[k + 1], f);
+      const int d = cells.alt[k + 1] - cells.alt[k];
+      values[k] = kShades.Shade(values[k], d);
+      values[k + 1] = kShades.Shade(values[k + 1], d);
     }
   }
 
@@ -372,7 +379,9 @@ void RenderArea(UOMap& map, const MapRect& rect, TMapFlags flags, Picture& bitma
         for (int64_t y = y0; y < y1; ++y) {
           const uint16_t* src = values + (y - blockRow * 8) * 8 + (x0 - n * 8);
           const int64_t count = x1 - x0;
-          if (altitude) {
+          if (!altitude && count == 8) {
+            std::memcpy(bitmap.Row(static_cast<int>(y - rect.top)) + (x0 - rect.left), src, 16);
+          } else if (altitude) {
             uint8_t* dst = bitmap.Bytes(static_cast<int>(y - rect.top)) + (x0 - rect.left);
             for (int64_t j = 0; j < count; ++j) dst[j] = static_cast<uint8_t>(src[j]);
           } else {
