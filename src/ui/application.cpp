@@ -1,0 +1,29 @@
+#include "ui/application.h"
+
+#include "ui/error_guard.h"
+
+#if __has_include("ui/png_image_plugin.h")
+#include "ui/png_image_plugin.h"
+#define KESTRION_HAS_PNG_PLUGIN 1
+#endif
+
+namespace kestrion::ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Kestrion");
+  setApplicationDisplayName("Kestrion");
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  bool result = false;
+  Guarded(nullptr, [&] { result = QApplication::notify(receiver, event); });
+  return result;
+}
+
+void RegisterPictureFormats() {
+#ifdef KESTRION_HAS_PNG_PLUGIN
+  RegisterPngImageFormat();
+#endif
+}
+
+}  // namespace kestrion::ui

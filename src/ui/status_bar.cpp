@@ -1,0 +1,52 @@
+#include "ui/status_bar.h"
+
+#include "ui/qt_text.h"
+
+namespace kestrion::ui {
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+  setObjectName("sbMain");
+  setFixedHeight(19);
+  setSizeGripEnabled(true);
+  simple_ = new QLabel(this);
+  simple_->setContentsMargins(2, 0, 2, 0);
+  addWidget(simple_, 1);
+}
+
+void StatusBar::SetSimpleMode() {
+  for (QLabel* panel : panels_) {
+    removeWidget(panel);
+    panel->deleteLater();
+  }
+  panels_.clear();
+  simple_->show();
+}
+
+void StatusBar::SetSimpleText(const QString& text) {
+  SetSimpleMode();
+  simple_->setText(text);
+}
+
+void StatusBar::SetPanels(const std::vector<StatusPanelSpec>& specs) {
+  SetSimpleMode();
+  simple_->hide();
+  for (const StatusPanelSpec& spec : specs) {
+    auto* panel = new QLabel(ToQt(spec.text), this);
+    panel->setFixedWidth(spec.width);
+    panel->setFrameStyle(spec.bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    panel->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    panel->setContentsMargins(2, 0, 2, 0);
+    addWidget(panel);
+    panels_.push_back(panel);
+  }
+}
+
+void StatusBar::SetPanelText(int index, const QString& text) {
+  if (index >= 0 && index < PanelCount()) panels_[static_cast<size_t>(index)]->setText(text);
+}
+
+QString StatusBar::PanelText(int index) const {
+  return index >= 0 && index < PanelCount() ? panels_[static_cast<size_t>(index)]->text() : QString();
+}
+
+}  // namespace kestrion::ui
