@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "cli/client.h"
+#include "cli/command.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace kestrion::cli {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun Cli(const std::vector<std::string>& words) {
+  std::ostringstream out, err;
+  int status = RunCli(words, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(FilesCommand, FindsListedFilesInTheClientFolderWhateverTheirCase) {
+  test::TempDir dir;
+  dir.Write("client/kestrion.XML",
+            "<Kestrion><Files>\n"
+            "  <FILE>ART.MUL</FILE>\n"
+            "  <FILE vital='false'>verdata.mul</FILE>\n"
+            "  <FILE>HUES.MUL</FILE>\n"
+            "</Files></Kestrion>\n");
+  dir.Write("client/art.mul", "a");
+  dir.Write("client/VerData.Mul", "");
+  dir.Write("client/sub/HUES.MUL", "not in a subfolder");
+  const std::string client = dir.File("client");
+  CliRun run = Cli({"--client", client, "files"});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("ART.MUL\t" + client + "/art.mul\nverdata.mul\t" + client + "/VerData.Mul\nHUES.MUL\t\n", run.out);
+  EXPECT_EQ("", run.err) << "no warning with --client";
+
+  // --config wins over the document in the folder.
+  std::string other = dir.Write("other.xml", std::string("<Kestrion><Files><FILE>Art.mul</FILE></Files></Kestrion>"));
+  run = Cli({"--client", client, "--config", other, "files"});
+  EXPECT_EQ("Art.mul\t" + client + "/art.mul\n", run.out);
+
+  run = Cli({"--client", client, "files", "extra"});
+  EXPECT_EQ(2, run.status);
+  run = Cli({"--client", dir.File("nowhere"), "files"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Cannot open file Kestrion.xml\n", run.err);
+
+  Context context;
+  context.clientDir = client;
+  Client withPatch(context);
+  EXPECT_NE(nullptr, withPatch.PatchStream());
+  EXPECT_EQ(client + "/art.mul", withPatch.Require("ART.MUL"));
+  EXPECT_THROW(withPatch.Require("TEXMAPS.MUL"), Error);
+  try {
+    withPatch.Require("HUES.MUL");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ("Configure Kestrion to point to an existing copy of HUES.MUL before accessing this option.", e.what());
+  }
+  context.background = 0x102030;
+  EXPECT_EQ(0x302010u, withPatch.WindowColour());
+  EXPECT_EQ(nullptr, Client(context, false).PatchStream());
+}
+
+// Without --client the settings and the installation record are used as at start-up,
+// and what the window would show goes to standard error.
+TEST(FilesCommand, WithoutAClientFolderNoticesGoToStandardError) {
+  test::TempDir dir;
+  std::string document = dir.Write("Kestrion.xml", std::string("<Kestrion><Files><FILE>ART.MUL</FILE></Files></Kestrion>"));
+  ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+  ::setenv("WINEPREFIX", dir.File("noprefix").c_str(), 1);
+  CliRun run = Cli({"--config", document, "files"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("ART.MUL\t\n", run.out);
+  EXPECT_EQ(
+      "There was a problem loading the paths.  This may be caused by an improper installation of UO or it may be an "
+      "NT registry issue.  Either correct the problem, or enter the paths manually in View:Options.\n",
+      run.err);
+}
+
+TEST(XmlCommand, PrintsTheTreeBelowTheRoot) {
+  test::TempDir dir;
+  std::string file = dir.Write("doc.xml",
+                               std::string("<!-- c --><Kestrion a='x\\y'>\n  <Files>\n"
+                                           "    <FILE vital=\"false\">say \"hi\" \\o/</FILE>\n"
+                                           "  </Files>\n</Kestrion>\n<Second/>"));
+  CliRun run = Cli({"xml", file});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(
+      "KESTRION=\"\"\n"
+      "  A=\"X\\\\Y\"\n"
+      "  FILES=\"\"\n"
+      "    FILE=\"say \\\"hi\\\" \\\\o/\"\n"
+      "      VITAL=\"FALSE\"\n"
+      "SECOND=\"\"\n",
+      run.out);
+
+  file = dir.Write("bad.xml", std::string("<a>\n\n</b>"));
+  run = Cli({"xml", file});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("End tag at line 3 (B) does not match start tag (A)\n", run.err);
+  EXPECT_EQ(2, Cli({"xml"}).status);
+  EXPECT_EQ(0, Cli({"xml", "--help"}).status);
+}
+
+#ifdef KESTRION_SAMPLE_CLIENT
+// The generated sample client's document parses and every file it lists is there.
+TEST(SampleClient, ItsDocumentListsFilesThatExist) {
+  test::TempDir dir;
+  const std::string folder = dir.File("sample");
+  const std::string command = std::string(KESTRION_SAMPLE_CLIENT) + " '" + folder + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  CliRun xml = Cli({"xml", folder + "/Kestrion.xml"});
+  EXPECT_EQ(0, xml.status) << xml.err;
+  EXPECT_EQ(0u, xml.out.find("KESTRION=")) << xml.out;
+  CliRun files = Cli({"--client", folder, "files"});
+  ASSERT_EQ(0, files.status) << files.err;
+  std::istringstream lines(files.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_NE(line.back(), '\t') << "not found: " << line;
+  }
+  EXPECT_GE(count, 1);
+}
+#endif
+
+}  // namespace
+}  // namespace kestrion::cli
