@@ -181,12 +181,12 @@ QImage Logo() {
   p.fillPath(Bird(0.8), QColor(150, 80, 30));
   p.resetTransform();
   QFont font("DejaVu Serif");
-  font.setPixelSize(40);
+  font.setPixelSize(34);
   font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(60, 40, 90));
-  p.drawText(QRect(72, 2, 180, 50), Qt::AlignLeft | Qt::AlignVCenter, "Kestrion");
-  p.fillRect(74, 52, 170, 2, QColor(150, 80, 30));
+  p.drawText(QRect(76, 2, 178, 50), Qt::AlignLeft | Qt::AlignVCenter, "Kestrion");
+  p.fillRect(78, 50, 168, 2, QColor(150, 80, 30));
   return image;
 }
 

@@ -73,7 +73,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, ResourceLoader loader) : QDialog(parent), 
   lblVersion_->move(16, 64);
   lblVersion_->resize(140, 16);
 
-  auto* author = new QLabel("Written by the Kestrion developers", this);
+  auto* author = new QLabel("By the Kestrion developers", this);
   author->setObjectName("Label2");
   author->move(16, 80);
   author->adjustSize();
@@ -90,9 +90,10 @@ TfrmAbout::TfrmAbout(QWidget* parent, ResourceLoader loader) : QDialog(parent), 
   thanks->adjustSize();
 
   ReadOnlyText(this, "Memo2",
-               "Everyone who charted the client's file formats\n"
-               "The players who tested early builds\n"
-               "The Qt and GCC developers",
+               "The charters of the file formats\n"
+               "Our early testers\n"
+               "The Qt developers\n"
+               "The GCC developers",
                QRect(16, 152, 137, 97));
   ReadOnlyText(this, "Memo1",
                "\"The falcon cannot hear the falconer; things fall apart.\"\n  - W. B. Yeats",

@@ -1,5 +1,7 @@
 #include "ui/status_bar.h"
 
+#include <algorithm>
+
 #include "ui/qt_text.h"
 
 namespace kestrion::ui {
@@ -16,7 +18,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
 void StatusBar::SetSimpleMode() {
   for (QLabel* panel : panels_) {
     removeWidget(panel);
-    panel->deleteLater();
+    delete panel;
   }
   panels_.clear();
   simple_->show();
@@ -32,7 +34,9 @@ void StatusBar::SetPanels(const std::vector<StatusPanelSpec>& specs) {
   simple_->hide();
   for (const StatusPanelSpec& spec : specs) {
     auto* panel = new QLabel(ToQt(spec.text), this);
-    panel->setFixedWidth(spec.width);
+    // The widths were laid out for a smaller font; a label never gets cut.
+    const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 8;
+    panel->setFixedWidth(std::max(spec.width, spec.bevel ? spec.width : needed));
     panel->setFrameStyle(spec.bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     panel->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     panel->setContentsMargins(2, 0, 2, 0);
