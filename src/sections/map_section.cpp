@@ -25,6 +25,22 @@ std::string RequiredElement(TXMLNode& mapNode, const char* element, const char* 
 
 }  // namespace
 
+std::vector<MapListing> ListMaps(TXMLParser& document) {
+  TXMLNode* maps = document.Find("Kestrion/Maps");
+  std::vector<MapListing> list;
+  for (int32_t i = 0; i < maps->ChildCount(); ++i) {
+    TXMLNode* map = maps->Child(i);
+    if (map->Name() != "MAP") continue;
+    MapListing& entry = list.emplace_back();
+    entry.name = map->ValueOf("NAME");
+    for (int32_t j = 0; j < map->ChildCount(); ++j)
+      if (map->Child(j)->Name() == "VIEW")
+        entry.views.emplace_back(map->Child(j)->ValueOf("NAME"), ParseAreaText(map->Child(j)->ValueOf("AREA")));
+  }
+  if (list.empty()) throw Error(kNoMapData);
+  return list;
+}
+
 MapSection::MapSection(std::function<std::string(const std::string&)> pathOf, std::function<TXMLParser*()> document,
                        MapSectionHost& host)
     : pathOf_(std::move(pathOf)), document_(std::move(document)), host_(host) {}

@@ -36,6 +36,15 @@ class MapSectionHost {
   virtual void MapFreed() {}
 };
 
+// A map of the configuration document with its views, as listed without loading it.
+struct MapListing {
+  std::string name;
+  std::vector<std::pair<std::string, TMapViewArea>> views;
+};
+// Every MAP of "Kestrion/Maps" in document order; "No map data found in Kestrion.XML.
+// File is corrupt." when there is none. Area texts are parsed (and may raise).
+std::vector<MapListing> ListMaps(TXMLParser& document);
+
 // One map chooser item of a menu.
 struct MapChooserItem {
   std::string name;     // the menu's name, "_Alt" and the position
