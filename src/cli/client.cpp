@@ -52,12 +52,12 @@ Client::Client(Context& context, bool withPatch) : context_(context) {
     messages_ = std::make_unique<StderrSink>(context.err);
     registry_ = std::make_unique<SystemRegistry>();
     locations_ = std::make_unique<FileLocations>(*registry_, *messages_);
+    // A document that cannot be read or built is an error; what goes wrong while
+    // locating the files is shown, and the command goes on as start-up does.
+    locations_->LoadDocument(context.configFile.empty() ? "Kestrion.xml" : context.configFile);
     try {
-      locations_->LoadConfiguration(context.configFile.empty() ? "Kestrion.xml" : context.configFile);
+      locations_->LoadPaths();
     } catch (const Error& e) {
-      // Without a document there is nothing to work with; any later failure is shown
-      // and the command goes on, as start-up does.
-      if (!locations_->Document()) throw;
       messages_->ShowMessage("Error", e.what());
     }
   }
@@ -67,7 +67,11 @@ Client::Client(Context& context, bool withPatch) : context_(context) {
                                     [](const FileRow& row) { return EqualsNoCase(row.key, "VERDATA_MUL"); });
     if (listed) {
       const std::string path = locations_->PathOf("VERDATA.MUL");
-      if (FileExists(path)) patch_ = std::make_unique<FileStream>(path);
+      try {
+        if (FileExists(path)) patch_ = std::make_unique<FileStream>(path);
+      } catch (const Error& e) {
+        messages_->ShowMessage("Error", e.what());
+      }
     }
   }
 }

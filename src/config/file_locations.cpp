@@ -64,6 +64,10 @@ void FileLocations::LoadDocument(const std::string& documentPath) {
 
 void FileLocations::LoadConfiguration(const std::string& documentPath) {
   LoadDocument(documentPath);
+  LoadPaths();
+}
+
+void FileLocations::LoadPaths() {
   std::unique_ptr<RegistryKey> settings = registry_.OpenKey(RegistryRoot::CurrentUser, kSettingsKey, false);
   if (!settings) {
     LocateFiles(true);

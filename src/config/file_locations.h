@@ -47,6 +47,8 @@ class FileLocations {
   // The first part of LoadConfiguration: parses the document and builds the rows, all
   // empty, without consulting the settings or the installation record.
   void LoadDocument(const std::string& documentPath);
+  // The second part: fills the rows from the settings and the installation record.
+  void LoadPaths();
   // The file's path as typed in its row ("" when not located). "Internal error: Could
   // not find component %s.  Does the <Files> tag in Kestrion.xml include %s?" when the
   // file is not listed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "cli/client.h"
@@ -21,6 +22,23 @@ CliRun Cli(const std::vector<std::string>& words) {
   int status = RunCli(words, out, err);
   return {status, out.str(), err.str()};
 }
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 TEST(FilesCommand, FindsListedFilesInTheClientFolderWhateverTheirCase) {
   test::TempDir dir;
@@ -72,8 +90,8 @@ TEST(FilesCommand, FindsListedFilesInTheClientFolderWhateverTheirCase) {
 TEST(FilesCommand, WithoutAClientFolderNoticesGoToStandardError) {
   test::TempDir dir;
   std::string document = dir.Write("Kestrion.xml", std::string("<Kestrion><Files><FILE>ART.MUL</FILE></Files></Kestrion>"));
-  ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-  ::setenv("WINEPREFIX", dir.File("noprefix").c_str(), 1);
+  ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+  ScopedEnv prefix("WINEPREFIX", dir.File("noprefix"));
   CliRun run = Cli({"--config", document, "files"});
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("ART.MUL\t\n", run.out);
@@ -109,8 +127,9 @@ TEST(XmlCommand, PrintsTheTreeBelowTheRoot) {
 }
 
 #ifdef KESTRION_SAMPLE_CLIENT
-// The generated sample client's document parses and every file it lists is there.
-TEST(SampleClient, ItsDocumentListsFilesThatExist) {
+// The generated sample client's document parses, and every vital file it lists is
+// there (a listed file that is not vital may be left out on purpose).
+TEST(SampleClient, ItsDocumentListsItsFiles) {
   test::TempDir dir;
   const std::string folder = dir.File("sample");
   const std::string command = std::string(KESTRION_SAMPLE_CLIENT) + " '" + folder + "'";
@@ -120,14 +139,21 @@ TEST(SampleClient, ItsDocumentListsFilesThatExist) {
   EXPECT_EQ(0u, xml.out.find("KESTRION=")) << xml.out;
   CliRun files = Cli({"--client", folder, "files"});
   ASSERT_EQ(0, files.status) << files.err;
-  std::istringstream lines(files.out);
-  std::string line;
-  int count = 0;
-  while (std::getline(lines, line)) {
-    ++count;
-    EXPECT_NE(line.back(), '\t') << "not found: " << line;
+
+  Context context;
+  context.clientDir = folder;
+  Client client(context);
+  std::string expected;
+  for (const FileRow& row : client.Locations().Rows()) {
+    expected += row.name + "\t" + row.path + "\n";
+    if (row.vital) {
+      EXPECT_NE("", row.path) << row.name;
+    }
   }
-  EXPECT_GE(count, 1);
+  EXPECT_EQ(expected, files.out);
+  EXPECT_NE(nullptr, client.PatchStream());
+  for (const char* section : {"Kestrion/Animations", "Kestrion/Maps", "Kestrion/Multis"})
+    EXPECT_NO_THROW(client.Document().Find(section));
 }
 #endif
 
