@@ -14,7 +14,7 @@
 
 namespace kestrion::ui {
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(QWidget* parent, const ViewLookup& viewLookup) : QMainWindow(parent) {
   setObjectName("frmMain");
   setWindowTitle("Kestrion");
   resize(638, 447);
@@ -26,6 +26,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   sbSelection_ = new TSelectionBar(central);
   sbSelection_->setObjectName("sbSelection");
+  sbSelection_->setFixedWidth(72);
   sbSelection_->SetColor(palette().color(QPalette::Dark));
   sbSelection_->SetImageList(&ilSelection_);
   row->addWidget(sbSelection_);
@@ -69,7 +70,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setStatusBar(sbMain_);
 
   shell_ = std::make_unique<ShellController>(this, pnlSectionTitle_, panels_, sbMain_);
-  shell_->CreateViews();
+  shell_->CreateViews(viewLookup);
   BuildMenu();
 }
 

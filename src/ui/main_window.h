@@ -21,7 +21,9 @@ class TfrmAbout;
 class TfrmMain : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TfrmMain(QWidget* parent = nullptr);
+  // viewLookup: where the section views come from (the registered ones by default).
+  using ViewLookup = std::function<SectionViewFactory(const std::string& caption)>;
+  explicit TfrmMain(QWidget* parent = nullptr, const ViewLookup& viewLookup = FindSectionView);
   ~TfrmMain() override;
 
   // The forms created after the main window.

@@ -178,7 +178,6 @@ TSelectionBar::TSelectionBar(QWidget* parent) : QWidget(parent) {
   down_->hide();
   SetBorderStyle(BorderStyle::Single);
   resize(72, 41);
-  setFixedWidth(72);
 }
 
 int TSelectionBar::ClientHeight() const { return client_->height(); }

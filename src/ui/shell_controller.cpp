@@ -30,10 +30,10 @@ QWidget* ShellController::Form(const QString& objectName) {
   return it == forms_.end() ? nullptr : it->second;
 }
 
-void ShellController::CreateViews() {
+void ShellController::CreateViews(const std::function<SectionViewFactory(const std::string&)>& lookup) {
   for (const SectionSpec& spec : Sections()) {
     SectionView* view = nullptr;
-    if (SectionViewFactory factory = FindSectionView(spec.caption)) view = factory(*this, panels_);
+    if (SectionViewFactory factory = lookup(spec.caption)) view = factory(*this, panels_);
     if (!view) view = new SectionView(*this, panels_);
     view->setObjectName(ToQt(spec.panel));
     view->SetNumber(spec.number);

@@ -25,8 +25,9 @@ class ShellController : public ShellHost, public ShellServices {
 
   void SetOptions(TfrmOptions* options) { options_ = options; }
   void AddForm(QWidget* form);
-  // Creates the ten section views (registered ones or empty panels) inside the panels.
-  void CreateViews();
+  // Creates the ten section views inside the panels: what lookup gives for each caption,
+  // or an empty panel.
+  void CreateViews(const std::function<SectionViewFactory(const std::string& caption)>& lookup);
   SectionView* View(int index) const { return views_.at(static_cast<size_t>(index)); }
 
   // The click of selection button `index`; errors are shown, never raised.
