@@ -137,6 +137,7 @@ void TDrawGrid::paintEvent(QPaintEvent* event) {
 void TDrawGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBar();
+  if (onResize) onResize();
 }
 
 void TDrawGrid::scrollContentsBy(int, int) { viewport()->update(); }

@@ -44,6 +44,8 @@ class TDrawGrid : public QAbstractScrollArea {
   std::function<void()> onDoubleClick;
   // Right mouse button released over the grid, with the point in global coordinates.
   std::function<void(const QPoint& local, const QPoint& global)> onRightButtonUp;
+  // After the grid's size changed.
+  std::function<void()> onResize;
   // Runs before the grid's own key handling; true when the key was handled.
   std::function<bool(QKeyEvent* event)> onKeyDown;
 

@@ -67,6 +67,9 @@ ArtworkView::ArtworkView(ShellServices& services, QWidget* parent)
     grid->onRightButtonUp = [this, g](const QPoint& local, const QPoint& global) {
       if (Ready()) Guarded(this, [&] { RightButtonUp(g, local, global); });
     };
+    grid->onResize = [this, g] {
+      if (tabs_->currentIndex() == g) ArtworkResize();
+    };
     if (g != 2) {
       grid->onKeyDown = [this](QKeyEvent* event) {
         if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
@@ -134,11 +137,6 @@ void ArtworkView::Load() {
 void ArtworkView::Leave() {
   section_->Leave();
   for (TDrawGrid* grid : grids_) grid->SetRowCount(0);
-}
-
-void ArtworkView::resizeEvent(QResizeEvent* event) {
-  SectionView::resizeEvent(event);
-  ArtworkResize();
 }
 
 void ArtworkView::ArtworkResize() {

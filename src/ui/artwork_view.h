@@ -40,9 +40,6 @@ class ArtworkView : public SectionView {
   void FindNext();
   void SaveArtInformation();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void BuildMenu();
   void ArtworkResize();

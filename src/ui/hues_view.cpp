@@ -39,6 +39,7 @@ HuesView::HuesView(ShellServices& services, QWidget* parent) : SectionView(servi
     }
     for (int32_t r : highlight_.Drawn(row, grid_->Row())) grid_->InvalidateCell(0, r);
   };
+  grid_->onResize = [this] { ResizeColumns(); };
   grid_->onSelectCell = [this](int, int row) {
     if (Ready()) section_.SelectRow(row);
   };
@@ -60,11 +61,6 @@ void HuesView::Load() {
 void HuesView::Leave() {
   section_.Leave();
   grid_->SetRowCount(0);
-}
-
-void HuesView::resizeEvent(QResizeEvent* event) {
-  SectionView::resizeEvent(event);
-  ResizeColumns();
 }
 
 void HuesView::ResizeColumns() {

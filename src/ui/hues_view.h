@@ -18,9 +18,6 @@ class HuesView : public SectionView {
   TDrawGrid* Grid() const { return grid_; }
   const HuesSection& Section() const { return section_; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void ResizeColumns();
 
