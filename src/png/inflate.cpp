@@ -419,13 +419,18 @@ bool TDeflate::State::FastCodes(const Table& litTable, const Table& distTable) {
     bc -= EntryBits(e);
     if (EntryKind(e) == kLiteral) {
       *op++ = static_cast<uint8_t>(EntryValue(e));
-      // A second literal rarely needs a refill: at least 36 bits are left.
+      // Up to two more literals without a refill: at least 41 bits are left, and a
+      // literal found in the root table takes at most 11.
       e = L[bb & LowMask(kLitRoot)];
-      if (EntryKind(e) == kLiteral) {
-        bb >>= EntryBits(e);
-        bc -= EntryBits(e);
-        *op++ = static_cast<uint8_t>(EntryValue(e));
-      }
+      if (EntryKind(e) != kLiteral) continue;
+      bb >>= EntryBits(e);
+      bc -= EntryBits(e);
+      *op++ = static_cast<uint8_t>(EntryValue(e));
+      e = L[bb & LowMask(kLitRoot)];
+      if (EntryKind(e) != kLiteral) continue;
+      bb >>= EntryBits(e);
+      bc -= EntryBits(e);
+      *op++ = static_cast<uint8_t>(EntryValue(e));
       continue;
     }
     if (EntryKind(e) != kBase) {

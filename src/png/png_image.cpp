@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/error.h"
 #include "platform/format.h"
 #include "png/inflate.h"
@@ -46,9 +50,97 @@ inline uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
+#if defined(__SSE2__)
+// Pixels of 3 or 4 bytes are unfiltered one pixel at a time with the samples of a pixel
+// side by side in 16-bit lanes: the dependency on the left pixel stays, the per-sample
+// work runs in parallel.
+// A pixel of 3 bytes is read as 4 wherever a fourth byte exists (the extra lane is
+// never stored): a 3-byte read would go through memory and stall on the last store.
+template <size_t Bpp>
+inline __m128i LoadPixel(const uint8_t* p, bool fourBytesThere) {
+  uint32_t v = 0;
+  if (Bpp == 4 || fourBytesThere) std::memcpy(&v, p, 4);
+  else std::memcpy(&v, p, Bpp);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+}
+
+template <size_t Bpp>
+inline void StorePixel(uint8_t* p, __m128i pixel) {
+  uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
+  std::memcpy(p, &v, Bpp);
+}
+
+inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <size_t Bpp>
+void PaethPixels(uint8_t* row, const uint8_t* prior, size_t length) {
+  __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+  const __m128i mask = _mm_set1_epi16(0xFF);
+  for (size_t i = 0; i + Bpp <= length; i += Bpp) {
+    const __m128i b = LoadPixel<Bpp>(prior + i, i + 4 <= length);
+    const __m128i x = LoadPixel<Bpp>(row + i, i + 4 <= length);
+    __m128i pa = _mm_sub_epi16(b, c);  // |p - a| = |b - c|
+    __m128i pb = _mm_sub_epi16(a, c);  // |p - b| = |a - c|
+    __m128i pc = Abs16(_mm_add_epi16(pa, pb));
+    pa = Abs16(pa);
+    pb = Abs16(pb);
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    const __m128i predictor =
+        Select(_mm_cmpeq_epi16(smallest, pa), a, Select(_mm_cmpeq_epi16(smallest, pb), b, c));
+    a = _mm_and_si128(_mm_add_epi16(predictor, x), mask);
+    StorePixel<Bpp>(row + i, a);
+    c = b;
+  }
+}
+
+template <size_t Bpp>
+void AveragePixels(uint8_t* row, const uint8_t* prior, size_t length) {
+  __m128i a = _mm_setzero_si128();
+  const __m128i mask = _mm_set1_epi16(0xFF);
+  for (size_t i = 0; i + Bpp <= length; i += Bpp) {
+    const __m128i b = LoadPixel<Bpp>(prior + i, i + 4 <= length);
+    const __m128i x = LoadPixel<Bpp>(row + i, i + 4 <= length);
+    a = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), mask);
+    StorePixel<Bpp>(row + i, a);
+  }
+}
+
+template <size_t Bpp>
+void SubPixels(uint8_t* row, size_t length) {
+  __m128i a = _mm_setzero_si128();
+  for (size_t i = 0; i + Bpp <= length; i += Bpp) {
+    a = _mm_add_epi8(a, LoadPixel<Bpp>(row + i, i + 4 <= length));
+    a = _mm_and_si128(a, _mm_set1_epi16(0xFF));
+    StorePixel<Bpp>(row + i, a);
+  }
+}
+
+// Whole pixels only: a row length is always a multiple of the pixel size.
+template <size_t Bpp>
+bool UnfilterWide(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length) {
+  if constexpr (Bpp == 3 || Bpp == 4) {
+    switch (filter) {
+      case 1: SubPixels<Bpp>(row, length); return true;
+      case 3: if (!prior) return false; AveragePixels<Bpp>(row, prior, length); return true;
+      case 4: if (!prior) return false; PaethPixels<Bpp>(row, prior, length); return true;
+      default: return false;
+    }
+  }
+  return false;
+}
+#else
+template <size_t Bpp>
+bool UnfilterWide(uint8_t, uint8_t*, const uint8_t*, size_t) { return false; }
+#endif
+
 // The four filters with a fixed pixel size, so the loops stay tight.
 template <size_t Bpp>
 void Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length) {
+  if (UnfilterWide<Bpp>(filter, row, prior, length)) return;
   switch (filter) {
     case 1:
       for (size_t i = Bpp; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
