@@ -66,6 +66,7 @@ class ShellServices {
   // section's table row gives it after loading.
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void SetStatusPanelText(int index, const std::string& text) = 0;
+  // Calls pair up: every SetHourglass(true) is undone by one SetHourglass(false).
   virtual void SetHourglass(bool on) = 0;
   // Lets the window repaint (user input waits).
   virtual void ProcessMessages() = 0;

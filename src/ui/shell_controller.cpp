@@ -18,7 +18,7 @@ ShellController::ShellController(QWidget* window, QLabel* title, QStackedWidget*
       messages_(std::make_unique<BoxMessageSink>(window)) {}
 
 ShellController::~ShellController() {
-  if (hourglass_) QApplication::restoreOverrideCursor();
+  while (hourglass_-- > 0) QApplication::restoreOverrideCursor();
 }
 
 void ShellController::AddForm(QWidget* form) {
@@ -85,13 +85,16 @@ void ShellController::SetStatusPanelText(int index, const std::string& text) {
   status_->SetPanelText(index, ToQt(text));
 }
 
+// Calls pair up: a handler that sets the hourglass inside an enter step leaves the
+// step's own hourglass in place when it restores its own.
 void ShellController::SetHourglass(bool on) {
-  if (on == hourglass_) return;
-  hourglass_ = on;
-  if (on)
+  if (on) {
+    ++hourglass_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
+  } else if (hourglass_ > 0) {
+    --hourglass_;
     QApplication::restoreOverrideCursor();
+  }
 }
 
 void ShellController::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

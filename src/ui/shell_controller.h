@@ -80,7 +80,7 @@ class ShellController : public ShellHost, public ShellServices {
   std::unique_ptr<FileStream> patch_;
   Picture workPicture_;
   int32_t characterHue_ = -1;
-  bool hourglass_ = false;
+  int hourglass_ = 0;  // hourglass requests not yet restored
   std::unique_ptr<MessageSink> messages_;
 };
 
