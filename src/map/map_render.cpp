@@ -66,30 +66,35 @@ struct Palette {
     return static_cast<uint16_t>(alt + 128);
   }
 
-  void Block(const MapCells& cells, uint16_t values[kBlockCells]) const {
+  // The functions below work on a 196-byte block record in place (statics already laid
+  // over it), sparing a decoding pass: cell k's tile is at 4 + 3k, its altitude at 6 + 3k.
+  static uint16_t TileAt(const uint8_t* record, int k) { return LoadLE16(record + 4 + 3 * k); }
+  static int8_t AltAt(const uint8_t* record, int k) { return static_cast<int8_t>(record[6 + 3 * k]); }
+
+  void Block(const uint8_t* record, uint16_t values[kBlockCells]) const {
     if (setting == TMapAlt::asAltitude) {
-      for (int k = 0; k < kBlockCells; ++k) values[k] = Cell(cells.tile[k], cells.alt[k]);
+      for (int k = 0; k < kBlockCells; ++k) values[k] = Cell(TileAt(record, k), AltAt(record, k));
       return;
     }
-    for (int k = 0; k < kBlockCells; ++k) values[k] = colour[cells.tile[k]];
+    for (int k = 0; k < kBlockCells; ++k) values[k] = colour[TileAt(record, k)];
     if (setting != TMapAlt::asNormalWithAlt) return;
     // Each row's cells go in pairs (columns 2j, 2j+1), shaded by the pair's rise.
     for (int k = 0; k < kBlockCells; k += 2) {
-      const int d = cells.alt[k + 1] - cells.alt[k];
+      const int d = AltAt(record, k + 1) - AltAt(record, k);
       values[k] = kShades.Shade(values[k], d);
       values[k + 1] = kShades.Shade(values[k + 1], d);
     }
   }
 
-  uint16_t Average(const MapCells& cells) const {
+  uint16_t Average(const uint8_t* record) const {
     if (setting == TMapAlt::asAltitude) {
       uint32_t sum = 0;
-      for (int k = 0; k < kBlockCells; ++k) sum += Cell(cells.tile[k], cells.alt[k]);
+      for (int k = 0; k < kBlockCells; ++k) sum += Cell(TileAt(record, k), AltAt(record, k));
       return static_cast<uint16_t>(sum / kBlockCells);
     }
     uint32_t r = 0, g = 0, b = 0;
     for (int k = 0; k < kBlockCells; ++k) {
-      const uint16_t c = colour[cells.tile[k]];
+      const uint16_t c = colour[TileAt(record, k)];
       r += (c >> 10) & 31;
       g += (c >> 5) & 31;
       b += c & 31;
@@ -97,6 +102,23 @@ struct Palette {
     return static_cast<uint16_t>((r / 64) << 10 | (g / 64) << 5 | (b / 64));
   }
 };
+
+// ApplyStatics on a block record in place.
+void ApplyStaticsToRecord(uint8_t* record, const uint8_t* statics, size_t count, bool xray) {
+  for (size_t i = 0; i < count; ++i, statics += kStaticBytes) {
+    const uint8_t x = statics[2], y = statics[3];
+    if (x > 7 || y > 7) continue;
+    uint8_t* cell = record + 4 + 3 * (y * 8 + x);
+    const int8_t z = static_cast<int8_t>(statics[4]);
+    const int8_t alt = static_cast<int8_t>(cell[2]);
+    if (xray ? z <= alt : z >= alt) {
+      const uint16_t tile = static_cast<uint16_t>(LoadLE16(statics) + kStaticTileOffset);
+      cell[0] = static_cast<uint8_t>(tile);
+      cell[1] = static_cast<uint8_t>(tile >> 8);
+      cell[2] = static_cast<uint8_t>(z);
+    }
+  }
+}
 
 // The blocks of one stretch of a block column with their effective statics, read in
 // bulk: the map records with one read (a column's blocks are consecutive in the file),
@@ -121,7 +143,7 @@ class ColumnLoader {
     if (flags_ & flStatics) LoadStatics(first, rows);
   }
 
-  const uint8_t* Record(int row) const { return &records_[static_cast<size_t>(row) * kBlockBytes]; }
+  uint8_t* Record(int row) { return &records_[static_cast<size_t>(row) * kBlockBytes]; }
   const uint8_t* Statics(int row, size_t& count) const {
     count = statics_[row].count;
     return statics_[row].data;
@@ -339,7 +361,6 @@ void RenderArea(UOMap& map, const MapRect& rect, TMapFlags flags, Picture& bitma
 
   const Palette palette(map.RadarColours(), setting, flags);
   ColumnLoader loader(map, flags);
-  MapCells cells;
   uint16_t values[kBlockCells];
   constexpr int kChunk = 1024;
 
@@ -355,15 +376,15 @@ void RenderArea(UOMap& map, const MapRect& rect, TMapFlags flags, Picture& bitma
       const int rows = static_cast<int>(std::min<int64_t>(kChunk, rowEnd - chunk));
       loader.Load(n * H + chunk, rows);
       for (int i = 0; i < rows; ++i) {
-        DecodeBlock(loader.Record(i), cells);
+        uint8_t* record = loader.Record(i);
         if (flags & flStatics) {
           size_t count;
-          const uint8_t* records = loader.Statics(i, count);
-          if (count) ApplyStatics(cells, records, count, flags);
+          const uint8_t* statics = loader.Statics(i, count);
+          if (count) ApplyStaticsToRecord(record, statics, count, (flags & flXRay) != 0);
         }
         const int64_t blockRow = chunk + i;
         if (!cellZoom) {
-          const uint16_t v = palette.Average(cells);
+          const uint16_t v = palette.Average(record);
           const int x = static_cast<int>(n - c0), y = static_cast<int>(blockRow - r0);
           if (altitude)
             bitmap.Bytes(y)[x] = static_cast<uint8_t>(v);
@@ -371,7 +392,7 @@ void RenderArea(UOMap& map, const MapRect& rect, TMapFlags flags, Picture& bitma
             bitmap.Row(y)[x] = v;
           continue;
         }
-        palette.Block(cells, values);
+        palette.Block(record, values);
         // The block's cells that lie inside the rectangle.
         const int64_t x0 = std::max<int64_t>(n * 8, rect.left), x1 = std::min<int64_t>(n * 8 + 8, rect.right);
         const int64_t y0 = std::max<int64_t>(blockRow * 8, rect.top),
