@@ -50,14 +50,15 @@ const ShadeTable kShades;
 struct Palette {
   TMapAlt setting;
   TMapFlags flags;
-  std::vector<uint16_t> colour;
+  const uint16_t* colour;
+  std::vector<uint16_t> withBlackWater;
 
-  Palette(const RadarTable& radar, TMapAlt s, TMapFlags f) : setting(s), flags(f) {
-    if (setting == TMapAlt::asAltitude) return;
-    colour.assign(radar.begin(), radar.end());
-    if (flags & flNulWater)
-      for (int t = 0; t < kRadarColourCount; ++t)
-        if (IsWaterTile(static_cast<uint16_t>(t))) colour[t] = 0;
+  Palette(const RadarTable& radar, TMapAlt s, TMapFlags f) : setting(s), flags(f), colour(radar.data()) {
+    if (setting == TMapAlt::asAltitude || !(flags & flNulWater)) return;
+    withBlackWater.assign(radar.begin(), radar.end());
+    for (int t = 0; t < kRadarColourCount; ++t)
+      if (IsWaterTile(static_cast<uint16_t>(t))) withBlackWater[t] = 0;
+    colour = withBlackWater.data();
   }
 
   uint16_t Cell(uint16_t tile, int8_t alt) const {
