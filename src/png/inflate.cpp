@@ -21,24 +21,24 @@ constexpr size_t kOutSlack = 258 + 32;
 constexpr size_t kInputCapacity = 65536;
 
 // A table entry packs, from the lowest bit: the bits this entry consumes at its level
-// (5 bits), its kind (3 bits), extra bits to read or, for a sub-table, the bits that
-// index it (8 bits), and a 16-bit value (literal, base length or distance, or the
-// sub-table's offset).
+// (6 bits, so a shift by the whole entry's low bits needs no mask), its kind (3 bits),
+// extra bits to read or, for a sub-table, the bits that index it (7 bits), and a 16-bit
+// value (literal, base length or distance, or the sub-table's offset).
 enum : uint32_t {
-  kLiteral = 0u << 5,
-  kBase = 1u << 5,
-  kEndOfBlock = 2u << 5,
-  kSubTable = 3u << 5,
-  kInvalid = 4u << 5,
-  kKindMask = 7u << 5,
+  kLiteral = 0u << 6,
+  kBase = 1u << 6,
+  kEndOfBlock = 2u << 6,
+  kSubTable = 3u << 6,
+  kInvalid = 4u << 6,
+  kKindMask = 7u << 6,
 };
 
 constexpr uint32_t MakeEntry(uint32_t bits, uint32_t kind, uint32_t extra, uint32_t value) {
-  return bits | kind | (extra << 8) | (value << 16);
+  return bits | kind | (extra << 9) | (value << 16);
 }
-inline uint32_t EntryBits(uint32_t e) { return e & 31; }
+inline uint32_t EntryBits(uint32_t e) { return e & 63; }
 inline uint32_t EntryKind(uint32_t e) { return e & kKindMask; }
-inline uint32_t EntryExtra(uint32_t e) { return (e >> 8) & 0xFF; }
+inline uint32_t EntryExtra(uint32_t e) { return (e >> 9) & 0x7F; }
 inline uint32_t EntryValue(uint32_t e) { return e >> 16; }
 
 constexpr unsigned kLitRoot = 11;
@@ -93,7 +93,7 @@ int BuildTable(const uint8_t* lengths, unsigned n, unsigned simple, const uint16
     if (lengths[sym] != 0) sorted[offsets[lengths[sym]]++] = static_cast<uint16_t>(sym);
 
   auto entryOf = [&](unsigned sym, unsigned bits) -> uint32_t {
-    if (sym < simple) return sym < 256 ? MakeEntry(bits, kLiteral, 0, sym) : MakeEntry(bits, kEndOfBlock, 0, 0);
+    if (sym < simple) return sym < 256 ? MakeEntry(bits, kLiteral, 1, sym) : MakeEntry(bits, kEndOfBlock, 0, 0);
     unsigned i = sym - simple;
     if (extra[i] == kNoBase) return MakeEntry(bits, kInvalid, 0, 0);
     return MakeEntry(bits, kBase, extra[i], base[i]);
@@ -140,6 +140,29 @@ int BuildTable(const uint8_t* lengths, unsigned n, unsigned simple, const uint16
     }
   }
   return result;
+}
+
+// Literal entries carry in their extra field the number of literals (1 or 2) and, for a
+// pair, the bits of the first one. A root slot whose literal code leaves room for a
+// second complete literal code within the root bits holds both: literal-heavy data then
+// decodes two bytes per lookup.
+inline uint32_t LiteralCount(uint32_t e) { return EntryExtra(e) & 3; }
+inline uint32_t FirstLiteralBits(uint32_t e) { return EntryExtra(e) >> 2; }
+
+void AddLiteralPairs(Table& table) {
+  const unsigned root = table.root;
+  const size_t slots = size_t{1} << root;
+  std::vector<uint32_t> paired(table.entries.begin(), table.entries.begin() + static_cast<long>(slots));
+  for (size_t i = 0; i < slots; ++i) {
+    const uint32_t first = table.entries[i];
+    if (EntryKind(first) != kLiteral) continue;
+    const unsigned bits1 = EntryBits(first);
+    const uint32_t second = table.entries[i >> bits1];
+    if (EntryKind(second) != kLiteral || bits1 + EntryBits(second) > root) continue;
+    paired[i] = MakeEntry(bits1 + EntryBits(second), kLiteral, 2 | (bits1 << 2),
+                          EntryValue(first) | (EntryValue(second) << 8));
+  }
+  std::copy(paired.begin(), paired.end(), table.entries.begin());
 }
 
 inline uint64_t Load64(const uint8_t* p) {
@@ -243,6 +266,11 @@ struct TDeflate::State {
       e = table.entries[EntryValue(e) + ((bits >> root) & LowMask(EntryExtra(e)))];
       need = root + EntryBits(e);
     }
+    if (need > bitCount && EntryKind(e) == kLiteral && LiteralCount(e) == 2) {
+      // The second literal of a pair lies beyond the input: take the first alone.
+      need = FirstLiteralBits(e);
+      e = MakeEntry(need, kLiteral, 1, EntryValue(e) & 0xFF);
+    }
     if (need > bitCount) throw Error("Error in read");
     if (EntryKind(e) == kInvalid) throw Error(invalidMessage);
     bits >>= need;
@@ -318,6 +346,7 @@ void TDeflate::State::FixedBlock() {
     std::fill(lengths + 280, lengths + 288, 8);
     int result = BuildTable(lengths, 288, 257, kLengthBase, kLengthExtra, kLitRoot, fixedLit);
     if (result != 0) throw Error(Format("Error in fixed inflate (%d)", {result}));
+    AddLiteralPairs(fixedLit);
     std::fill(lengths, lengths + 30, 5);
     // The 30 five-bit distance codes leave two codes unused: accepted, they decode as
     // invalid.
@@ -372,6 +401,7 @@ void TDeflate::State::DynamicBlock() {
 
   if (BuildTable(lengths, litCount, 257, kLengthBase, kLengthExtra, kLitRoot, lit) != 0)
     throw Error("Incomplete code set (2)");
+  AddLiteralPairs(lit);
   if (BuildTable(lengths + litCount, distCount, 0, kDistBase, kDistExtra, kDistRoot, dist) != 0)
     throw Error("Incomplete code set (3)");
   DecodeCodes(lit, dist);
@@ -410,6 +440,21 @@ bool TDeflate::State::FastCodes(const Table& litTable, const Table& distTable) {
     bc |= 56;
 
     uint32_t e = L[bb & LowMask(kLitRoot)];
+    if (EntryKind(e) == kLiteral) {
+      // Up to three root entries of one or two literals per refill: each takes at most
+      // 11 of the 56 bits. Two bytes are stored either way; the count says how many hold.
+      for (int k = 0;;) {
+        bb >>= EntryBits(e);
+        bc -= EntryBits(e);
+        const uint16_t pair = static_cast<uint16_t>(EntryValue(e));
+        std::memcpy(op, &pair, 2);
+        op += LiteralCount(e);
+        if (++k == 3) break;
+        e = L[bb & LowMask(kLitRoot)];
+        if (EntryKind(e) != kLiteral) break;
+      }
+      continue;
+    }
     if (EntryKind(e) == kSubTable) {
       bb >>= kLitRoot;
       bc -= kLitRoot;
@@ -418,18 +463,6 @@ bool TDeflate::State::FastCodes(const Table& litTable, const Table& distTable) {
     bb >>= EntryBits(e);
     bc -= EntryBits(e);
     if (EntryKind(e) == kLiteral) {
-      *op++ = static_cast<uint8_t>(EntryValue(e));
-      // Up to two more literals without a refill: at least 41 bits are left, and a
-      // literal found in the root table takes at most 11.
-      e = L[bb & LowMask(kLitRoot)];
-      if (EntryKind(e) != kLiteral) continue;
-      bb >>= EntryBits(e);
-      bc -= EntryBits(e);
-      *op++ = static_cast<uint8_t>(EntryValue(e));
-      e = L[bb & LowMask(kLitRoot)];
-      if (EntryKind(e) != kLiteral) continue;
-      bb >>= EntryBits(e);
-      bc -= EntryBits(e);
       *op++ = static_cast<uint8_t>(EntryValue(e));
       continue;
     }
@@ -498,6 +531,7 @@ bool TDeflate::State::CarefulCode(const Table& litTable, const Table& distTable)
   uint32_t e = DecodeCareful(litTable, "Inflate codes 99");
   if (EntryKind(e) == kLiteral) {
     *out++ = static_cast<uint8_t>(EntryValue(e));
+    if (LiteralCount(e) == 2) *out++ = static_cast<uint8_t>(EntryValue(e) >> 8);
     return false;
   }
   if (EntryKind(e) == kEndOfBlock) return true;
