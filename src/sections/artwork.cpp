@@ -14,7 +14,7 @@ namespace kestrion {
 
 namespace {
 
-const ArtGroupSpec kGroups[kArtGroupCount] = {
+const ArtGroupInfo kGroups[kArtGroupCount] = {
     {0x0000, 0x4000, 44, "Landscape Tiles", "Landscape"},
     {0x4000, 0x8000, 44, "Static Tiles", "Static"},
     {0x8000, 0x7FFFFFFF, 88, "Character Tests", "CharacterTest"},
@@ -29,7 +29,7 @@ bool IsPatched(const TIndexedData& data, const TIndexedFile& file) {
 
 }  // namespace
 
-const ArtGroupSpec& ArtGroup(int group) { return kGroups[std::clamp(group, 0, kArtGroupCount - 1)]; }
+const ArtGroupInfo& ArtGroup(int group) { return kGroups[std::clamp(group, 0, kArtGroupCount - 1)]; }
 
 int ArtGroupOfId(int32_t id) { return id < kStaticArtBase ? 0 : id < kCharacterArtBase ? 1 : 2; }
 

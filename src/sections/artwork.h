@@ -22,7 +22,7 @@ class TIndexedData;
 
 constexpr int kArtGroupCount = 3;
 
-struct ArtGroupSpec {
+struct ArtGroupInfo {
   int32_t low;           // first id of the group
   int32_t high;          // first id after it (exclusive)
   int cellSize;          // cells are square
@@ -30,7 +30,7 @@ struct ArtGroupSpec {
   const char* xmlKey;    // Key of the group in the art information listing
 };
 
-const ArtGroupSpec& ArtGroup(int group);
+const ArtGroupInfo& ArtGroup(int group);
 // 0 land (below 0x4000), 1 statics (below 0x8000), 2 character tests.
 int ArtGroupOfId(int32_t id);
 
