@@ -35,10 +35,10 @@ QString BoldMap(QTextEdit* memo) {
   return map;
 }
 
-// A widget whose handler raises.
-class Faulty : public QWidget {
+// An object whose event handler raises.
+class Faulty : public QObject {
  protected:
-  void mousePressEvent(QMouseEvent*) override { throw Error("handler failed"); }
+  void customEvent(QEvent*) override { throw Error("handler failed"); }
 };
 
 }  // namespace
@@ -107,7 +107,8 @@ class SharedServicesTest : public QObject {
     QVERIFY(!ui::Guarded(nullptr, [] { throw std::runtime_error("plain failure"); }));
     QVERIFY(ui::Guarded(nullptr, [] {}));
     Faulty faulty;
-    QTest::mousePress(&faulty, Qt::LeftButton);  // through the application's event delivery
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&faulty, &event);  // through the application's event delivery
     QCOMPARE(boxes.boxes.size(), size_t(2));
     QCOMPARE(boxes.boxes[0].text, QString("plain failure"));
     QCOMPARE(boxes.boxes[1].caption, QString("Error"));
