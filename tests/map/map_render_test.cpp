@@ -253,22 +253,26 @@ TEST(MapRender, MatchesACellByCellReferenceInEveryMode) {
       for (const StaticRecord& s : list) raw.U16(s.id).U8(s.x).U8(s.y).U8(uint8_t(s.z)).U16(0);
       ApplyStatics(cells, raw.Get().data(), list.size(), flags);
     }
-    uint16_t values[64];
-    RenderBlock(cells, alt, flags, map.RadarColours(), values);
-    return std::pair(values[(y % 8) * 8 + x % 8], BlockAverageColour(cells, alt, flags, map.RadarColours()));
+    std::array<uint16_t, 64> values;
+    RenderBlock(cells, alt, flags, map.RadarColours(), values.data());
+    return std::pair(values, BlockAverageColour(cells, alt, flags, map.RadarColours()));
   };
   for (int flags = 0; flags < 16; ++flags)
     for (TMapAlt alt : {TMapAlt::asNormal, TMapAlt::asNormalWithAlt, TMapAlt::asAltitude}) {
       Picture cellsPic = Render(map, {3, 2, 37, 31}, TMapFlags(flags), TMapZoom::zm1x1, alt);
       Picture blocksPic = Render(map, {0, 0, 5, 4}, TMapFlags(flags), TMapZoom::zm1x8, alt);
-      for (int y = 2; y < 31; ++y)
-        for (int x = 3; x < 37; ++x) {
-          auto [cell, average] = reference(x, y, TMapFlags(flags), alt);
-          const uint16_t got = alt == TMapAlt::asAltitude ? cellsPic.Bytes(y - 2)[x - 3] : cellsPic.Row(y - 2)[x - 3];
-          ASSERT_EQ(cell, got) << "flags " << flags << " alt " << int(alt) << " cell " << x << "," << y;
-          if (x % 8 == 0 && y % 8 == 0) {
-            const uint16_t avg = alt == TMapAlt::asAltitude ? blocksPic.Bytes(y / 8)[x / 8] : blocksPic.Row(y / 8)[x / 8];
-            ASSERT_EQ(average, avg) << "flags " << flags << " block " << x / 8 << "," << y / 8;
+      auto pixel = [&](const Picture& p, int x, int y) -> uint16_t {
+        return alt == TMapAlt::asAltitude ? p.Bytes(y)[x] : p.Row(y)[x];
+      };
+      for (int by = 0; by < 4; ++by)
+        for (int bx = 0; bx < 5; ++bx) {
+          auto [values, average] = reference(bx * 8, by * 8, TMapFlags(flags), alt);
+          ASSERT_EQ(average, pixel(blocksPic, bx, by)) << "flags " << flags << " alt " << int(alt) << " block " << bx << "," << by;
+          for (int k = 0; k < 64; ++k) {
+            const int x = bx * 8 + k % 8, y = by * 8 + k / 8;
+            if (x < 3 || x >= 37 || y < 2 || y >= 31) continue;
+            ASSERT_EQ(values[k], pixel(cellsPic, x - 3, y - 2))
+                << "flags " << flags << " alt " << int(alt) << " cell " << x << "," << y;
           }
         }
     }
