@@ -183,6 +183,7 @@ QImage Logo() {
   QFont font("DejaVu Serif");
   font.setPixelSize(34);
   font.setBold(true);
+  font.setStyleStrategy(QFont::NoAntialias);  // blended edges would keep a rim of the key colour
   p.setFont(font);
   p.setPen(QColor(60, 40, 90));
   p.drawText(QRect(76, 2, 178, 50), Qt::AlignLeft | Qt::AlignVCenter, "Kestrion");
