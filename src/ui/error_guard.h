@@ -14,4 +14,9 @@ namespace kestrion::ui {
 // other exception as "Unknown error". Returns false when body raised.
 bool Guarded(QWidget* parent, const std::function<void()>& body);
 
+// For paint handlers, where no modal box may open: the error is shown just after the
+// paint, and an error that every repaint of the same widget raises again is shown once
+// (until that widget paints without error).
+bool GuardedPaint(QWidget* widget, const std::function<void()>& body);
+
 }  // namespace kestrion::ui

@@ -17,7 +17,7 @@ namespace kestrion::ui {
 TfrmMain::TfrmMain(QWidget* parent, const ViewLookup& viewLookup) : QMainWindow(parent) {
   setObjectName("frmMain");
   setWindowTitle("Kestrion");
-  resize(638, 447);
+  resize(630, 414);  // a 630 x 393 client area below the menu
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);

@@ -23,8 +23,10 @@
 // each time (a path typed in the Options dialog applies from the next entry). An Error
 // raised by Load is shown in the "Error" box; the section stays current but not ready.
 // Every handler of a view starts with `if (!Ready()) return;` and runs its body through
-// Guarded (ui/error_guard.h), or connects through GuardedSlot below. A section without a
-// registered view gets a plain SectionView: an empty panel with an empty load step.
+// Guarded (ui/error_guard.h), or connects through GuardedSlot below; paint handlers use
+// GuardedPaint, which shows the error after the paint instead of inside it. A section
+// without a registered view gets a plain SectionView: an empty panel with an empty load
+// step.
 
 #include <QWidget>
 #include <functional>

@@ -55,7 +55,7 @@ void TSelectionControl::SetFontColor(const QColor& color) {
 }
 
 void TSelectionControl::paintEvent(QPaintEvent*) {
-  Guarded(this, [&] {
+  GuardedPaint(this, [&] {
     QPainter p(this);
     QRect r(0, 0, width(), height());
     const int offset = state_ == ButtonState::Pressed ? 1 : 0;
@@ -203,9 +203,11 @@ void TSelectionBar::SetBorderStyle(BorderStyle style) {
 }
 
 void TSelectionBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), color_);
-  if (border_ == BorderStyle::Single) qDrawShadePanel(&p, rect(), palette(), true, 2);
+  GuardedPaint(this, [&] {
+    QPainter p(this);
+    p.fillRect(rect(), color_);
+    if (border_ == BorderStyle::Single) qDrawShadePanel(&p, rect(), palette(), true, 2);
+  });
 }
 
 TSelectionControl* TSelectionBar::AddControl() {

@@ -41,6 +41,19 @@ class Faulty : public QObject {
   void customEvent(QEvent*) override { throw Error("handler failed"); }
 };
 
+// A widget whose painting raises while `fail` is set.
+class FaultyPainter : public QWidget {
+ public:
+  bool fail = true;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ui::GuardedPaint(this, [this] {
+      if (fail) throw Error("cannot draw");
+    });
+  }
+};
+
 }  // namespace
 
 class SharedServicesTest : public QObject {
@@ -113,6 +126,28 @@ class SharedServicesTest : public QObject {
     QCOMPARE(boxes.boxes[0].text, QString("plain failure"));
     QCOMPARE(boxes.boxes[1].caption, QString("Error"));
     QCOMPARE(boxes.boxes[1].text, QString("handler failed"));
+  }
+
+  void paintErrorsAreShownAfterThePaintAndOnceWhileRepeated() {
+    BoxRecorder boxes;
+    FaultyPainter painter;
+    painter.resize(20, 20);
+    painter.grab();
+    QVERIFY(boxes.boxes.empty());  // never inside the paint
+    painter.grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.boxes.size(), size_t(1));
+    QCOMPARE(boxes.boxes[0].text, QString("cannot draw"));
+    painter.grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.boxes.size(), size_t(1));
+    // Once it has painted again, a new failure is shown again.
+    painter.fail = false;
+    painter.grab();
+    painter.fail = true;
+    painter.grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.boxes.size(), size_t(2));
   }
 };
 
