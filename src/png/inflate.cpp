@@ -176,11 +176,13 @@ inline uint64_t LowMask(unsigned bits) { return (uint64_t{1} << bits) - 1; }
 }  // namespace
 
 struct TDeflate::State {
-  std::vector<uint8_t> window = std::vector<uint8_t>(kArea + kOutSlack);
+  // Neither buffer needs zeroing up front: Reset clears the history part of the window,
+  // and input bytes are only read once they have been filled in.
+  std::unique_ptr<uint8_t[]> windowBuffer{new uint8_t[kArea + kOutSlack]};
   uint8_t* out = nullptr;         // next byte to produce
   uint8_t* pieceStart = nullptr;  // first byte not yet written to the output
 
-  std::vector<uint8_t> input = std::vector<uint8_t>(kInputCapacity + 8);
+  std::unique_ptr<uint8_t[]> inputBuffer{new uint8_t[kInputCapacity + 8]};
   const uint8_t* in = nullptr;
   const uint8_t* inEnd = nullptr;
   bool inputDone = false;
@@ -200,9 +202,9 @@ struct TDeflate::State {
   void Reset(Stream& input, Stream& output) {
     source = &input;
     sink = &output;
-    std::memset(window.data(), 0, kWindow);
-    out = pieceStart = window.data() + kWindow;
-    in = inEnd = this->input.data();
+    std::memset(windowBuffer.get(), 0, kWindow);
+    out = pieceStart = windowBuffer.get() + kWindow;
+    in = inEnd = inputBuffer.get();
     inputDone = false;
     bits = 0;
     bitCount = 0;
@@ -210,11 +212,11 @@ struct TDeflate::State {
 
   void RefillInput() {
     size_t remain = static_cast<size_t>(inEnd - in);
-    std::memmove(input.data(), in, remain);
-    in = input.data();
+    std::memmove(inputBuffer.get(), in, remain);
+    in = inputBuffer.get();
     inEnd = in + remain;
     if (inputDone) return;
-    size_t got = source->Read(input.data() + remain, kInputCapacity - remain);
+    size_t got = source->Read(inputBuffer.get() + remain, kInputCapacity - remain);
     if (got == 0) inputDone = true;
     inEnd += got;
   }
@@ -290,12 +292,12 @@ struct TDeflate::State {
   void FlushPiece() {
     WriteOut(pieceStart, kWindow);
     pieceStart += kWindow;
-    if (pieceStart == window.data() + kArea) {
+    if (pieceStart == windowBuffer.get() + kArea) {
       uint8_t* keepFrom = pieceStart - kWindow;
       size_t keep = static_cast<size_t>(out - keepFrom);
-      std::memmove(window.data(), keepFrom, keep);
-      out = window.data() + keep;
-      pieceStart = window.data() + kWindow;
+      std::memmove(windowBuffer.get(), keepFrom, keep);
+      out = windowBuffer.get() + keep;
+      pieceStart = windowBuffer.get() + kWindow;
     }
   }
 
