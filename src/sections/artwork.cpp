@@ -65,16 +65,34 @@ int32_t ArtworkSection::CellPosition(int group, int32_t cell) const {
   return groupFirst_[group] + cell;
 }
 
-Color24 ArtworkSection::CellBackground(int group, int32_t cell, bool selected, Color24 highlight, Color24 window) const {
-  const int32_t position = CellPosition(group, cell);
-  if (position < 0) return window;
-  TIndexedData* data = file_->GetData(position);
+namespace {
+
+// A cell's entry, or null when its bytes cannot be read (an index record that reaches
+// past the end of the data file): painting must not raise, or every repaint would
+// show the error again.
+TIndexedData* CellData(TIndexedFile& file, int32_t position) {
+  try {
+    return file.GetData(position);
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+Color24 BackgroundOf(TIndexedData* data, const TIndexedFile& file, bool selected, Color24 highlight, Color24 window) {
   uint16_t w = 0, h = 0;
   ArtKind kind = ArtKind::None;
   GetArtInfo(data, w, h, kind);
   if (kind == ArtKind::None) return kSilver;
-  if (IsPatched(*data, *file_)) return kPatchedRed;
+  if (IsPatched(*data, file)) return kPatchedRed;
   return selected ? highlight : window;
+}
+
+}  // namespace
+
+Color24 ArtworkSection::CellBackground(int group, int32_t cell, bool selected, Color24 highlight, Color24 window) const {
+  const int32_t position = CellPosition(group, cell);
+  if (position < 0) return window;
+  return BackgroundOf(CellData(*file_, position), *file_, selected, highlight, window);
 }
 
 bool ArtworkSection::DrawArtCell(int group, int32_t cell, bool selected, Color24 highlight, Color24 window,
@@ -82,8 +100,9 @@ bool ArtworkSection::DrawArtCell(int group, int32_t cell, bool selected, Color24
   const int32_t position = CellPosition(group, cell);
   if (position < 0) return false;
   const int size = ArtGroup(group).cellSize;
-  PrepareWorkPicture(work, size, size, CellBackground(group, cell, selected, highlight, window));
-  DrawArt(file_->GetData(position), work, 0, 0);
+  TIndexedData* data = CellData(*file_, position);
+  PrepareWorkPicture(work, size, size, BackgroundOf(data, *file_, selected, highlight, window));
+  DrawArt(data, work, 0, 0);
   return true;
 }
 

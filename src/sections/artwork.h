@@ -71,8 +71,9 @@ class ArtworkSection {
 
   // The list position of the entry in cell `cell` of the group's grid, or -1.
   int32_t CellPosition(int group, int32_t cell) const;
-  // The background of a cell's picture: silver for an entry that is not a picture,
-  // red for a patched entry, else the highlight colour when selected, else window.
+  // The background of a cell's picture: silver for an entry that is not a picture (or
+  // whose bytes cannot be read), red for a patched entry, else the highlight colour
+  // when selected, else window.
   Color24 CellBackground(int group, int32_t cell, bool selected, Color24 highlight, Color24 window) const;
   // Fills `work` at the cell's size with its background and draws the entry at (0, 0).
   // False for a blank cell (past the group's end) or while not ready.

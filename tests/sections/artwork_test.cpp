@@ -172,6 +172,23 @@ TEST_F(ArtworkTest, CellBackgroundsAndDrawing) {
   EXPECT_EQ(work.Row(0)[1], 0x7FFF);  // window colour 0xF8F8F8
 }
 
+TEST(ArtworkCells, UnreadableEntryPaintsSilverWithoutRaising) {
+  ArtClient client;
+  client.art = {{0, Land(1)}, {1, Land(2)}};
+  client.Write();
+  // Cut the data file so that entry 1 reaches past its end.
+  const std::string art = client.paths["ART.MUL"];
+  auto bytes = test::ReadFile(art);
+  bytes.resize(2024 + 100);
+  client.dir.Write("ART.MUL", bytes);
+  auto section = client.Section();
+  Picture work;
+  ASSERT_TRUE(section->DrawArtCell(0, 1, false, kHighlight, kWindow, work));
+  EXPECT_EQ(work.Row(22)[22], 0x6318);  // silver, nothing drawn
+  section->SelectCell(0, 1);
+  EXPECT_THROW(section->RenderSelected(work, kWindow, true), Error);  // a command reports it
+}
+
 TEST_F(ArtworkTest, SelectionStatusAndSaveNames) {
   section->SelectCell(0, 2);
   EXPECT_EQ(section->StatusName(), "rock");
