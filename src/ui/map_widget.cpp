@@ -38,7 +38,8 @@ void MapPaintSurface::paintEvent(QPaintEvent* event) {
   UOMap& map = owner_.Map();
   if (!map.IsReady() || clip.width() <= 0 || clip.height() <= 0) return;
   const QPoint origin = owner_.Origin();
-  Guarded(this, [&] {
+  // A failing read would fail again at every repaint: GuardedPaint shows it once.
+  GuardedPaint(this, [&] {
     const MapRect rect{clip.left() + origin.x(), clip.top() + origin.y(), clip.right() + 1 + origin.x(),
                        clip.bottom() + 1 + origin.y()};
     RenderArea(map, rect, map.Flags(), picture_, map.Zoom(), map.AltSetting());
