@@ -51,7 +51,7 @@ ArtworkView::ArtworkView(ShellServices& services, QWidget* parent)
 
     grid->onDrawCell = [this, g, grid](QPainter& painter, const QRect& rect, int col, int row, bool selected) {
       if (!Ready()) return;
-      Guarded(this, [&] {
+      GuardedPaint(grid, [&] {
         Picture& work = Services().WorkPicture();
         if (section_->DrawArtCell(g, row * grid->ColumnCount() + col, selected, HighlightColour(), WindowColour(), work))
           painter.drawImage(rect.topLeft(), PictureImage(work));
