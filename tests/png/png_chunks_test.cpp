@@ -130,7 +130,9 @@ TEST(PngChunks, RefusesChunksOfTheWrongSize) {
   for (const Case& c : cases) {
     TPNGChunks chunks;
     EXPECT_EQ(c.message, Load(chunks, PngFile(c.chunks))) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(c.chunks.size() - 1, chunks.Count()) << c.name << ": earlier chunks stay";
+    if (!c.message.empty()) {
+      EXPECT_EQ(c.chunks.size() - 1, chunks.Count()) << c.name << ": earlier chunks stay";
+    }
   }
 }
 
