@@ -36,10 +36,9 @@ UOMap::~UOMap() = default;
 
 void UOMap::SetPath(MapFile which, const std::string& path) {
   Attach(which, nullptr);
-  std::unique_ptr<Stream> file;
-  if (!path.empty() && FileExists(path)) file = std::make_unique<FileStream>(path);
+  // The path is kept even when opening fails, so the loader can name it.
   paths_[static_cast<int>(which)] = path;
-  Attach(which, std::move(file));
+  if (!path.empty() && FileExists(path)) Attach(which, std::make_unique<FileStream>(path));
 }
 
 void UOMap::Attach(MapFile which, std::unique_ptr<Stream> stream) {

@@ -169,7 +169,12 @@ void MapView::FillMapChooser(QMenu* menu) {
 }
 
 void MapView::MapClick(Qt::MouseButton button, int x, int y, int ax, int ay) {
-  if (!MapReady()) return;
+  // A map whose reload failed before it was replaced still covers the panel: its right
+  // click offers the chooser, as the empty panel does.
+  if (!MapReady()) {
+    if (button == Qt::RightButton) PanelContextPopup(QPoint(x, y));
+    return;
+  }
   if (!section_.MapClick(button == Qt::RightButton, ax, ay)) return;
   FillMapChooser(pmMap_);
   ApplyMenuChecks();
