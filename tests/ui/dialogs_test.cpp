@@ -34,6 +34,15 @@ class DialogsTest : public QObject {
     QCOMPARE(shell.options->findChild<QPushButton*>("btnCancel")->text(), QString("&Cancel"));
   }
 
+  void configurationIsLookedForHereThenBesideTheProgramThenInstalled() {
+    ui::TfrmOptions options(nullptr, std::make_unique<MemoryRegistry>());
+    const auto candidates = options.DocumentCandidates();
+    QCOMPARE(candidates.size(), size_t(3));
+    QCOMPARE(candidates[0], std::string("Kestrion.xml"));
+    QCOMPARE(QString::fromStdString(candidates[1]), QCoreApplication::applicationDirPath() + "/Kestrion.xml");
+    QVERIFY(QString::fromStdString(candidates[2]).endsWith("/kestrion/Kestrion.xml"));
+  }
+
   void cancelKeepsEditsAndSavesNothingOkSaves() {
     BoxRecorder boxes;
     Shell shell({"VERDATA.MUL", "HUES.MUL"}, {});
