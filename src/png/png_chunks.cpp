@@ -55,6 +55,36 @@ const T& SameClass(const TChunk& self, const TChunk& other) {
   return *same;
 }
 
+// Receives an inflated text. The text ends at its first zero byte, as a terminated
+// string would; later bytes are counted but not kept, and a text beyond kMaxTextBytes is
+// refused, so a small chunk cannot make the reader hold gigabytes.
+constexpr size_t kMaxTextBytes = size_t{16} << 20;
+
+class TextSink : public Stream {
+ public:
+  int64_t Size() const override { return written_; }
+  int64_t Position() const override { return written_; }
+  void Seek(int64_t) override { throw Error("Stream seek error"); }
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (!ended_) {
+      const uint8_t* zero = std::find(bytes, bytes + count, uint8_t{0});
+      ended_ = zero != bytes + count;
+      if (text.size() + static_cast<size_t>(zero - bytes) > kMaxTextBytes)
+        throw Error("Compressed text is too large");
+      text.append(bytes, zero);
+    }
+    written_ += static_cast<int64_t>(count);
+  }
+
+  std::string text;
+
+ private:
+  bool ended_ = false;
+  int64_t written_ = 0;
+};
+
 }  // namespace
 
 void TPNG_IHDR::LoadFromStream(Stream& stream, uint32_t size) {
@@ -286,10 +316,10 @@ void TPNG_zTXt::Parse() {
   if (method >= data_.size()) return;
   compressionMethod = data_[method];
   if (compressionMethod != 0) throw Error("Unknown compression method in zTXt");
-  std::vector<uint8_t> inflated = InflateZlib(data_.data() + method + 1, data_.size() - method - 1);
-  // The text ends at its first zero byte, as a terminated string would.
-  auto end = std::find(inflated.begin(), inflated.end(), uint8_t{0});
-  text.assign(inflated.begin(), end);
+  MemoryStream input(std::vector<uint8_t>(data_.begin() + static_cast<long>(method) + 1, data_.end()));
+  TextSink sink;
+  TZLib::Decompress(input, sink);
+  text = std::move(sink.text);
 }
 
 void TPNGChunks::LoadFromStream(Stream& stream, int64_t size) {
@@ -387,13 +417,6 @@ const TChunkClasses& PngChunkClasses() {
     return c;
   }();
   return classes;
-}
-
-std::vector<uint8_t> InflateZlib(const uint8_t* data, size_t size) {
-  MemoryStream input(std::vector<uint8_t>(data, data + size));
-  MemoryStream output;
-  TZLib::Decompress(input, output);
-  return output.Bytes();
 }
 
 }  // namespace kestrion::png

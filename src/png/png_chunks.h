@@ -202,7 +202,4 @@ class TIDAT_Stream : public Stream {
 // The program-wide registry of PNG chunk classes (built on first use).
 const TChunkClasses& PngChunkClasses();
 
-// The zlib-compressed bytes inflated into memory.
-std::vector<uint8_t> InflateZlib(const uint8_t* data, size_t size);
-
 }  // namespace kestrion::png

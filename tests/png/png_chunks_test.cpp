@@ -147,6 +147,22 @@ TEST(PngChunks, ZtxtIsInflatedAndEndsAtItsFirstZero) {
   EXPECT_EQ("hello", z.text);
   EXPECT_EQ(data.size(), z.Size());  // kept as read
   EXPECT_EQ("", dynamic_cast<const TPNG_zTXt&>(*chunks.ChunksOfType(kzTXt).Item(1)).keyword);
+
+  // A text that would inflate past 16 MiB is refused; one that ends early is cut there
+  // whatever follows.
+  std::vector<uint8_t> bomb = {'k', 0, 0};
+  const std::vector<uint8_t> big = test::ZlibCompress(std::vector<uint8_t>((16 << 20) + 1, 'a'), 1);
+  bomb.insert(bomb.end(), big.begin(), big.end());
+  TPNGChunks refused;
+  EXPECT_EQ("Compressed text is too large", Load(refused, PngFile({Chunk("zTXt", bomb)})));
+  std::vector<uint8_t> zeros = {'k', 0, 0};
+  std::vector<uint8_t> text(20 << 20, 0);
+  text[0] = 'x';
+  const std::vector<uint8_t> packed2 = test::ZlibCompress(text, 1);
+  zeros.insert(zeros.end(), packed2.begin(), packed2.end());
+  TPNGChunks cut;
+  ASSERT_EQ("", Load(cut, PngFile({Chunk("zTXt", zeros)})));
+  EXPECT_EQ("x", First<TPNG_zTXt>(cut, kzTXt).text);
 }
 
 TEST(PngChunks, SavingReproducesTheFileWithItsStoredCrcs) {
