@@ -15,11 +15,13 @@
 //   static const kestrion::ui::SectionViewRegistration reg{
 //       "Hues", [](kestrion::ui::ShellServices& s, QWidget* parent) { return new HuesView(s, parent); }};
 //
-// The main window creates every view once, at start-up, as the section's panel (its
-// objectName is set to the panel name, "pnlHues"), and runs the enter/leave pattern
-// around Load and Leave: the required-file checks, bringing the panel to the front,
-// CurrentSection/SectionReady, the loading text, the hourglass and the status-bar panels
-// all happen outside the view. Load asks for paths with Services().Locations().PathOf
+// The main window creates every view once, when it is created itself and before the
+// configuration is loaded (so a constructor builds widgets only and asks for no paths),
+// as the section's panel (its objectName is set to the panel name, "pnlHues"). Views live
+// until the program ends, so what must outlast a visit stays in the view. The window
+// runs the enter/leave pattern around Load and Leave: the required-file checks, bringing
+// the panel to the front, CurrentSection/SectionReady, the loading text, the hourglass
+// and the status-bar panels all happen outside the view. Load asks for paths with Services().Locations().PathOf
 // each time (a path typed in the Options dialog applies from the next entry). An Error
 // raised by Load is shown in the "Error" box; the section stays current but not ready.
 // Every handler of a view starts with `if (!Ready()) return;` and runs its body through
