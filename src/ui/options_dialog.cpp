@@ -88,7 +88,8 @@ void TfrmOptions::LoadConfiguration(const std::string& documentPath) {
 }
 
 void TfrmOptions::BuildRows() {
-  for (QObject* child : rowsArea_->children()) delete child;
+  const QObjectList oldRows = rowsArea_->children();  // a copy: deleting changes the list
+  qDeleteAll(oldRows);
   edits_.clear();
   const auto& rows = locations_->Rows();
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -32,6 +32,11 @@ class DialogsTest : public QObject {
     QCOMPARE(shell.options->findChild<QPushButton*>("btnReload")->text(), QString("&Reload Paths"));
     QCOMPARE(shell.options->findChild<QPushButton*>("btnOK")->text(), QString("O&K"));
     QCOMPARE(shell.options->findChild<QPushButton*>("btnCancel")->text(), QString("&Cancel"));
+
+    // Loading again replaces the rows instead of adding to them.
+    shell.options->LoadConfiguration(shell.dir.File("Kestrion.xml"));
+    QCOMPARE(scroll->findChildren<QLineEdit*>().size(), qsizetype(3));
+    QCOMPARE(scroll->findChildren<QLabel*>().size(), qsizetype(3));
   }
 
   void configurationIsLookedForHereThenBesideTheProgramThenInstalled() {
