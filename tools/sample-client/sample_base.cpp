@@ -45,6 +45,17 @@ void ListRemainingFiles(Client& client) {
   }
   std::sort(remaining.begin(), remaining.end());  // directory order is not deterministic
   for (const std::string& name : remaining) client.AddToSection("Files", "    <FILE>" + name + "</FILE>\n");
+  // Files the sections ask for by name but the sample does not hold yet are listed as
+  // not vital, so entering such a section asks the user to configure the file instead
+  // of reporting that the configuration lacks it.
+  for (const char* name : {"FONTS.MUL", "GUMPIDX.MUL", "GUMPART.MUL", "SKILLS.IDX", "SKILLS.MUL", "SOUNDIDX.MUL",
+                           "SOUND.MUL", "TEXIDX.MUL", "TEXMAPS.MUL"}) {
+    if (listed.count(name) || std::find_if(remaining.begin(), remaining.end(), [&](const std::string& r) {
+          return Upper(r) == name;
+        }) != remaining.end())
+      continue;
+    client.AddToSection("Files", std::string("    <FILE vital=\"false\">") + name + "</FILE>\n");
+  }
   for (const char* section : {"Animations", "Maps", "Multis"}) client.AddToSection(section, "");
 }
 
