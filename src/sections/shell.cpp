@@ -7,10 +7,10 @@ int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
 namespace {
 
-std::vector<SectionSpec> BuildSections() {
+std::vector<SectionInfo> BuildSections() {
   using P = PanelOrder;
   using S = StatusAfterLoad;
-  std::vector<SectionSpec> s;
+  std::vector<SectionInfo> s;
   s.push_back({1, "Animation", "MainMenu_Animation", "pnlAnimation", {}, "Loading animation information...", true,
                P::First, S::Keep, "",
                {{60, false, "Character", true}, {150, true, "", false}, {60, false, "Model No.", false},
@@ -40,13 +40,13 @@ std::vector<SectionSpec> BuildSections() {
 
 }  // namespace
 
-const std::vector<SectionSpec>& Sections() {
-  static const std::vector<SectionSpec> sections = BuildSections();
+const std::vector<SectionInfo>& Sections() {
+  static const std::vector<SectionInfo> sections = BuildSections();
   return sections;
 }
 
-const SectionSpec* FindSection(const std::string& caption) {
-  for (const SectionSpec& s : Sections())
+const SectionInfo* FindSection(const std::string& caption) {
+  for (const SectionInfo& s : Sections())
     if (s.caption == caption) return &s;
   return nullptr;
 }
@@ -73,25 +73,25 @@ void ShellState::LeaveSection(ShellHost& host) {
 }
 
 void ShellState::Enter(int index, ShellHost& host) {
-  const SectionSpec& spec = Sections()[static_cast<size_t>(index)];
+  const SectionInfo& info = Sections()[static_cast<size_t>(index)];
   struct Flag {
     bool& flag;
     explicit Flag(bool& f) : flag(f) { flag = true; }
     ~Flag() { flag = false; }
   } entering{entering_};
 
-  if (spec.order == PanelOrder::First) host.BringPanelToFront(index);
-  for (const std::string& file : spec.requiredFiles)
+  if (info.order == PanelOrder::First) host.BringPanelToFront(index);
+  for (const std::string& file : info.requiredFiles)
     if (!host.RequireFile(file)) return;
-  if (spec.order == PanelOrder::AfterChecks) host.BringPanelToFront(index);
+  if (info.order == PanelOrder::AfterChecks) host.BringPanelToFront(index);
 
-  current_ = spec.number;
+  current_ = info.number;
   ready_ = false;
 
   bool hourglass = false;
-  if (!spec.loadingText.empty()) {
-    host.SetStatusText(spec.loadingText);
-    if (spec.hourglass) {
+  if (!info.loadingText.empty()) {
+    host.SetStatusText(info.loadingText);
+    if (info.hourglass) {
       host.SetHourglass(true);
       hourglass = true;
       host.ProcessMessages();
@@ -102,20 +102,20 @@ void ShellState::Enter(int index, ShellHost& host) {
     host.LoadSection(index);
   } catch (...) {
     if (hourglass) host.SetHourglass(false);
-    if (spec.after == StatusAfterLoad::Clear && !spec.loadingText.empty()) host.SetStatusText("");
+    if (info.after == StatusAfterLoad::Clear && !info.loadingText.empty()) host.SetStatusText("");
     throw;
   }
 
-  if (spec.order == PanelOrder::Last) host.BringPanelToFront(index);
+  if (info.order == PanelOrder::Last) host.BringPanelToFront(index);
   if (hourglass) host.SetHourglass(false);
-  if (spec.after == StatusAfterLoad::Clear) {
-    if (!spec.loadingText.empty()) host.SetStatusText("");
-  } else if (spec.after == StatusAfterLoad::Replace) {
-    host.SetStatusText(spec.loadedText);
+  if (info.after == StatusAfterLoad::Clear) {
+    if (!info.loadingText.empty()) host.SetStatusText("");
+  } else if (info.after == StatusAfterLoad::Replace) {
+    host.SetStatusText(info.loadedText);
   }
   host.ProcessMessages();
   ready_ = true;
-  if (!spec.panels.empty()) host.SetStatusPanels(spec.panels);
+  if (!info.panels.empty()) host.SetStatusPanels(info.panels);
 }
 
 }  // namespace kestrion

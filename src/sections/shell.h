@@ -24,18 +24,18 @@ enum class PanelOrder {
 enum class StatusAfterLoad {
   Clear,    // the single text is emptied (also when loading fails)
   Keep,     // the loading text stays
-  Replace,  // the loading text is replaced by SectionSpec::loadedText
+  Replace,  // the loading text is replaced by SectionInfo::loadedText
 };
 
 // One panel of the status bar in panel mode.
-struct StatusPanelSpec {
+struct StatusPanelInfo {
   int width = 0;
   bool bevel = true;  // panels without a bevel carry a fixed label
   std::string text;
   bool rightAligned = false;
 };
 
-struct SectionSpec {
+struct SectionInfo {
   uint8_t number;          // the value of CurrentSection while the section is current
   std::string caption;     // the button's caption and the title
   std::string picture;     // the 32 x 32 bitmap resource of its button
@@ -46,15 +46,15 @@ struct SectionSpec {
   PanelOrder order = PanelOrder::AfterChecks;
   StatusAfterLoad after = StatusAfterLoad::Clear;
   std::string loadedText;                  // for StatusAfterLoad::Replace
-  std::vector<StatusPanelSpec> panels;     // empty: the status bar stays single-text
+  std::vector<StatusPanelInfo> panels;     // empty: the status bar stays single-text
 };
 
 constexpr int kSectionCount = 10;
 
 // The ten sections in the order of the selection bar (index 0..9; number = index + 1).
-const std::vector<SectionSpec>& Sections();
+const std::vector<SectionInfo>& Sections();
 // The section whose caption is given (exact match), or null.
-const SectionSpec* FindSection(const std::string& caption);
+const SectionInfo* FindSection(const std::string& caption);
 
 // What the pattern asks of the window. Every call may raise an Error.
 class ShellHost {
@@ -66,7 +66,7 @@ class ShellHost {
   virtual void BringPanelToFront(int index) = 0;
   // Switches the status bar to single-text mode with this text.
   virtual void SetStatusText(const std::string& text) = 0;
-  virtual void SetStatusPanels(const std::vector<StatusPanelSpec>& panels) = 0;
+  virtual void SetStatusPanels(const std::vector<StatusPanelInfo>& panels) = 0;
   virtual void SetHourglass(bool on) = 0;
   // Lets the window repaint before and after a long load.
   virtual void ProcessMessages() = 0;

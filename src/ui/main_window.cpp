@@ -137,8 +137,8 @@ void TfrmMain::BuildMenu() {
 
 void TfrmMain::LoadSelectionPictures() {
   ilSelection_.images.clear();
-  for (const SectionSpec& spec : Sections()) {
-    QImage image = LoadBitmapResource(ToQt(spec.picture));
+  for (const SectionInfo& info : Sections()) {
+    QImage image = LoadBitmapResource(ToQt(info.picture));
     // Black is the transparent colour of the selection pictures.
     ilSelection_.images.push_back(TransparentPixmap(image, qRgb(0, 0, 0)));
   }

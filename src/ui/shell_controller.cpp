@@ -31,12 +31,12 @@ QWidget* ShellController::Form(const QString& objectName) {
 }
 
 void ShellController::CreateViews(const std::function<SectionViewFactory(const std::string&)>& lookup) {
-  for (const SectionSpec& spec : Sections()) {
+  for (const SectionInfo& info : Sections()) {
     SectionView* view = nullptr;
-    if (SectionViewFactory factory = lookup(spec.caption)) view = factory(*this, panels_);
+    if (SectionViewFactory factory = lookup(info.caption)) view = factory(*this, panels_);
     if (!view) view = new SectionView(*this, panels_);
-    view->setObjectName(ToQt(spec.panel));
-    view->SetNumber(spec.number);
+    view->setObjectName(ToQt(info.panel));
+    view->SetNumber(info.number);
     view->setContentsMargins(3, 3, 3, 3);
     panels_->addWidget(view);
     views_.push_back(view);
@@ -62,7 +62,7 @@ bool ShellController::RequireFile(const std::string& fileName) { return Location
 
 void ShellController::BringPanelToFront(int index) { panels_->setCurrentWidget(View(index)); }
 
-void ShellController::SetStatusPanels(const std::vector<StatusPanelSpec>& panels) { status_->SetPanels(panels); }
+void ShellController::SetStatusPanels(const std::vector<StatusPanelInfo>& panels) { status_->SetPanels(panels); }
 
 void ShellController::LoadSection(int index) { View(index)->Load(); }
 

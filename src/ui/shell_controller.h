@@ -41,7 +41,7 @@ class ShellController : public ShellHost, public ShellServices {
   // ShellHost
   bool RequireFile(const std::string& fileName) override;
   void BringPanelToFront(int index) override;
-  void SetStatusPanels(const std::vector<StatusPanelSpec>& panels) override;
+  void SetStatusPanels(const std::vector<StatusPanelInfo>& panels) override;
   void LoadSection(int index) override;
   void LeaveSection(int index) override;
 

@@ -29,16 +29,16 @@ void StatusBar::SetSimpleText(const QString& text) {
   simple_->setText(text);
 }
 
-void StatusBar::SetPanels(const std::vector<StatusPanelSpec>& specs) {
+void StatusBar::SetPanels(const std::vector<StatusPanelInfo>& infos) {
   SetSimpleMode();
   simple_->hide();
-  for (const StatusPanelSpec& spec : specs) {
-    auto* panel = new QLabel(ToQt(spec.text), this);
+  for (const StatusPanelInfo& info : infos) {
+    auto* panel = new QLabel(ToQt(info.text), this);
     // The widths were laid out for a smaller font; a label never gets cut.
     const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 8;
-    panel->setFixedWidth(std::max(spec.width, spec.bevel ? spec.width : needed));
-    panel->setFrameStyle(spec.bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    panel->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    panel->setFixedWidth(std::max(info.width, info.bevel ? info.width : needed));
+    panel->setFrameStyle(info.bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    panel->setAlignment((info.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     panel->setContentsMargins(2, 0, 2, 0);
     addWidget(panel);
     panels_.push_back(panel);

@@ -20,7 +20,7 @@ class StatusBar : public QStatusBar {
   void SetSimpleMode();
   bool Simple() const { return panels_.empty(); }
 
-  void SetPanels(const std::vector<StatusPanelSpec>& specs);
+  void SetPanels(const std::vector<StatusPanelInfo>& infos);
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   // Index outside the panels: nothing happens (the bar may have been switched back).
   void SetPanelText(int index, const QString& text);

@@ -25,7 +25,7 @@ class RecordingHost : public ShellHost {
   void SetTitle(const std::string& c) override { calls.push_back("title " + c); }
   void BringPanelToFront(int i) override { calls.push_back("front " + Sections()[i].panel); }
   void SetStatusText(const std::string& t) override { calls.push_back("status " + t); }
-  void SetStatusPanels(const std::vector<StatusPanelSpec>& p) override {
+  void SetStatusPanels(const std::vector<StatusPanelInfo>& p) override {
     calls.push_back("panels " + std::to_string(p.size()));
   }
   void SetHourglass(bool on) override { calls.push_back(on ? "hourglass" : "arrow"); }
