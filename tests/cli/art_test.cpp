@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli_run.h"
 #include "graphics/tiledata.h"
 #include "platform/picture.h"
 #include "platform/streams.h"
@@ -14,17 +15,6 @@ namespace kestrion::cli {
 namespace {
 
 using test::Bytes;
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Cli(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // A 2 x 1 static: colours 0x001F and 0x03E0.
 std::vector<uint8_t> TwoPixels() {
@@ -86,7 +76,7 @@ class ArtCli : public ::testing::Test {
     client = dir.File("c");
   }
 
-  Result Art(std::vector<std::string> words) {
+  CliResult Art(std::vector<std::string> words) {
     words.insert(words.begin(), {"--client", client, "art"});
     return Cli(words);
   }
@@ -96,7 +86,7 @@ class ArtCli : public ::testing::Test {
 };
 
 TEST_F(ArtCli, Hues) {
-  const Result r = Cli({"--client", client, "hues"});
+  const CliResult r = Cli({"--client", client, "hues"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string first, second;
@@ -110,14 +100,14 @@ TEST_F(ArtCli, Hues) {
   dir.Write("c/HUES.MUL", std::string());  // too small for a group: no hues
   EXPECT_EQ(Cli({"--client", client, "hues"}).out, "");
   std::remove((client + "/HUES.MUL").c_str());
-  const Result missing = Cli({"--client", client, "hues"});
+  const CliResult missing = Cli({"--client", client, "hues"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("HUES.MUL"), std::string::npos);
   EXPECT_EQ(Cli({"--client", client, "hues", "x"}).status, 2);
 }
 
 TEST_F(ArtCli, ListShowsKindsSizesPatchesAndNames) {
-  const Result r = Art({"list"});
+  const CliResult r = Art({"list"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "0x0000\tland\t44\t44\t-\tUnlabeled\n"
@@ -137,7 +127,7 @@ TEST_F(ArtCli, SaveDetailsAndInfo) {
   expected.WriteBmp(written);
   EXPECT_EQ(test::ReadFile(bmp), written.Bytes());
 
-  const Result details = Art({"details", "16384"});
+  const CliResult details = Art({"details", "16384"});
   ASSERT_EQ(details.status, 0) << details.err;
   EXPECT_EQ(details.out.substr(0, details.out.find('\n')), "Details for a Blue Wall");
   EXPECT_NE(details.out.find("\nTag: 0099\n"), std::string::npos);
@@ -151,7 +141,7 @@ TEST_F(ArtCli, SaveDetailsAndInfo) {
   EXPECT_NE(text.find("      <Block Key=\"0x1A\">rock</Block>\r\n"), std::string::npos);
   EXPECT_NE(text.find("    <Group Key=\"CharacterTest\">\r\n      <Block Key=\"0x0\" />\r\n"), std::string::npos);
 
-  const Result missing = Art({"details", "0x4002"});
+  const CliResult missing = Art({"details", "0x4002"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "No art entry with id 0x4002\n");
 }
@@ -171,7 +161,7 @@ TEST_F(ArtCli, Finds) {
       {{"frobnicate"}, 2, ""},
   };
   for (const Case& c : cases) {
-    const Result r = Art(c.words);
+    const CliResult r = Art(c.words);
     EXPECT_EQ(r.status, c.status) << c.words[0] << " " << c.words.size() << r.err;
     EXPECT_EQ(r.out, c.out) << c.words[0];
     if (c.status == 1) EXPECT_EQ(r.err, "Tile is either not found, or invalid\n");

@@ -6,22 +6,12 @@
 
 #include "cli/client.h"
 #include "cli/command.h"
+#include "cli_run.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace kestrion::cli {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -52,7 +42,7 @@ TEST(FilesCommand, FindsListedFilesInTheClientFolderWhateverTheirCase) {
   dir.Write("client/VerData.Mul", "");
   dir.Write("client/sub/HUES.MUL", "not in a subfolder");
   const std::string client = dir.File("client");
-  CliRun run = Cli({"--client", client, "files"});
+  CliResult run = Cli({"--client", client, "files"});
   EXPECT_EQ(0, run.status) << run.err;
   EXPECT_EQ("ART.MUL\t" + client + "/art.mul\nverdata.mul\t" + client + "/VerData.Mul\nHUES.MUL\t\n", run.out);
   EXPECT_EQ("", run.err) << "no warning with --client";
@@ -92,7 +82,7 @@ TEST(FilesCommand, WithoutAClientFolderNoticesGoToStandardError) {
   std::string document = dir.Write("Kestrion.xml", std::string("<Kestrion><Files><FILE>ART.MUL</FILE></Files></Kestrion>"));
   ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
   ScopedEnv prefix("WINEPREFIX", dir.File("noprefix"));
-  CliRun run = Cli({"--config", document, "files"});
+  CliResult run = Cli({"--config", document, "files"});
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("ART.MUL\t\n", run.out);
   EXPECT_EQ(
@@ -107,7 +97,7 @@ TEST(XmlCommand, PrintsTheTreeBelowTheRoot) {
                                std::string("<!-- c --><Kestrion a='x\\y'>\n  <Files>\n"
                                            "    <FILE vital=\"false\">say \"hi\" \\o/</FILE>\n"
                                            "  </Files>\n</Kestrion>\n<Second/>"));
-  CliRun run = Cli({"xml", file});
+  CliResult run = Cli({"xml", file});
   EXPECT_EQ(0, run.status) << run.err;
   EXPECT_EQ(
       "KESTRION=\"\"\n"
@@ -134,10 +124,10 @@ TEST(SampleClient, ItsDocumentListsItsFiles) {
   const std::string folder = dir.File("sample");
   const std::string command = std::string(KESTRION_SAMPLE_CLIENT) + " '" + folder + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
-  CliRun xml = Cli({"xml", folder + "/Kestrion.xml"});
+  CliResult xml = Cli({"xml", folder + "/Kestrion.xml"});
   EXPECT_EQ(0, xml.status) << xml.err;
   EXPECT_EQ(0u, xml.out.find("KESTRION=")) << xml.out;
-  CliRun files = Cli({"--client", folder, "files"});
+  CliResult files = Cli({"--client", folder, "files"});
   ASSERT_EQ(0, files.status) << files.err;
 
   Context context;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli_run.h"
 #include "map/map_fixture.h"
 #include "map/map_render.h"
 #include "support/temp_dir.h"
@@ -11,17 +12,6 @@ namespace kestrion::cli {
 namespace {
 
 using test::MapFixture;
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Cli(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // A client folder with one 2 x 3 block map (and its patches) and a second map whose
 // files are missing.
@@ -55,7 +45,7 @@ class MapCli : public ::testing::Test {
 };
 
 TEST_F(MapCli, ListsMapsWithTheirViews) {
-  const Result r = Cli({"--client", dir.Path(), "map", "list"});
+  const CliResult r = Cli({"--client", dir.Path(), "map", "list"});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ("Small\n  All\t0,0,2,3\n  Low right\t1,2,1,1\nGone\n", r.out);
 }
@@ -77,7 +67,7 @@ TEST_F(MapCli, SavesAViewAsTheSaveMapDialogDoes) {
   for (const Case& c : cases) {
     std::vector<std::string> words = {"--client", dir.Path(), "map", "save", "Small", "All", dir.File("out.bmp")};
     words.insert(words.end(), c.options.begin(), c.options.end());
-    const Result r = Cli(words);
+    const CliResult r = Cli(words);
     ASSERT_EQ(0, r.status) << r.err;
     UOMap map;
     fixture.Install(map);
@@ -87,7 +77,7 @@ TEST_F(MapCli, SavesAViewAsTheSaveMapDialogDoes) {
 }
 
 TEST_F(MapCli, PointReportStartsWithTheCoordinates) {
-  const Result r = Cli({"--client", dir.Path(), "map", "point", "Small", "13", "0x16"});
+  const CliResult r = Cli({"--client", dir.Path(), "map", "point", "Small", "13", "0x16"});
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0u, r.out.find("X: 13\nY: 22\nBlock Id: 5\n\nBase Data\nHeader: 0x0\n"));
   EXPECT_NE(std::string::npos, r.out.find(" 168 (-3)*"));
@@ -111,7 +101,7 @@ TEST_F(MapCli, ErrorsAndUsage) {
   for (const Case& c : cases) {
     std::vector<std::string> words = {"--client", dir.Path()};
     words.insert(words.end(), c.words.begin(), c.words.end());
-    const Result r = Cli(words);
+    const CliResult r = Cli(words);
     EXPECT_EQ(c.status, r.status) << c.words[1];
     if (!c.err.empty()) {
       EXPECT_EQ(c.err, r.err);

@@ -5,22 +5,12 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli_run.h"
 #include "platform/picture.h"
 #include "support/temp_dir.h"
 
 namespace kestrion::cli {
 namespace {
-
-struct PngRun {
-  int status;
-  std::string out, err;
-};
-
-PngRun PngCli(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 void BigEndian(std::vector<uint8_t>& out, uint32_t v) {
   out.insert(out.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
@@ -62,10 +52,10 @@ std::vector<uint8_t> RgbaPicture() {
 TEST(PngCommand, InfoListsChunksThenTexts) {
   test::TempDir dir;
   const std::string file = dir.Write("p.png", RgbaPicture());
-  PngRun run = PngCli({"png", "info", file});
+  CliResult run = Cli({"png", "info", file});
   EXPECT_EQ(0, run.status) << run.err;
   EXPECT_EQ("IHDR\t13\ntEXt\t9\nIDAT\t24\ntEXt\t3\nIEND\t0\nTitle=Red\nA=b\n", run.out);
-  run = PngCli({"png", "info", dir.Write("bad.png", std::string("GIF89a......"))});
+  run = Cli({"png", "info", dir.Write("bad.png", std::string("GIF89a......"))});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Not a PNG file\n", run.err);
 }
@@ -91,26 +81,26 @@ TEST(PngCommand, DrawWritesTheBlendedPictureOverTheBackground) {
        expected(0, 255, 0)},
   };
   for (Case& c : cases) {
-    PngRun run = PngCli(c.words);
+    CliResult run = Cli(c.words);
     ASSERT_EQ(0, run.status) << run.err;
     c.picture.SaveToFile(dir.File("expected.bmp"));
     EXPECT_EQ(test::ReadFile(dir.File("expected.bmp")), test::ReadFile(c.words[c.words.size() - (c.words.back() == "00FF00" ? 3 : 1)]));
   }
-  EXPECT_EQ(2, PngCli({"png", "draw", file}).status);
-  EXPECT_EQ(2, PngCli({"png", "draw", file, dir.File("x.bmp"), "--background", "green"}).status);
-  EXPECT_EQ(2, PngCli({"png", "show", file}).status);
+  EXPECT_EQ(2, Cli({"png", "draw", file}).status);
+  EXPECT_EQ(2, Cli({"png", "draw", file, dir.File("x.bmp"), "--background", "green"}).status);
+  EXPECT_EQ(2, Cli({"png", "show", file}).status);
 }
 
 TEST(PngCommand, DrawRefusesWhatTheDecoderCannotDraw) {
   test::TempDir dir;
   std::vector<uint8_t> grey = RgbaPicture();
   grey[8 + 8 + 9] = 0;  // colour type 0 (the IDAT then holds more than the picture needs)
-  PngRun run = PngCli({"png", "draw", dir.Write("grey.png", grey), dir.File("out.bmp")});
+  CliResult run = Cli({"png", "draw", dir.Write("grey.png", grey), dir.File("out.bmp")});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Unhandled color type\n", run.err);
   std::vector<uint8_t> deep = RgbaPicture();
   deep[8 + 8 + 8] = 16;  // 16 bits per sample
-  run = PngCli({"png", "draw", dir.Write("deep.png", deep), dir.File("out.bmp")});
+  run = Cli({"png", "draw", dir.Write("deep.png", deep), dir.File("out.bmp")});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Unsupported bit depth 16: only pictures with 8 bits per sample can be decoded\n", run.err);
 }
@@ -124,20 +114,20 @@ TEST(InflateCommand, WritesTheDataOrTheWholePiecesBeforeAnError) {
   std::vector<uint8_t> stream = Stored(first, false);
   std::vector<uint8_t> tail = Stored(second);
   stream.insert(stream.end(), tail.begin() + 2, tail.end());
-  PngRun run = PngCli({"inflate", dir.Write("in.z", stream), dir.File("out.bin")});
+  CliResult run = Cli({"inflate", dir.Write("in.z", stream), dir.File("out.bin")});
   EXPECT_EQ(0, run.status) << run.err;
   EXPECT_EQ(data, test::ReadFile(dir.File("out.bin")));
 
   stream.resize(stream.size() - 100);  // cut inside the second block, after 32768 bytes
-  run = PngCli({"inflate", dir.Write("cut.z", stream), dir.File("cut.bin")});
+  run = Cli({"inflate", dir.Write("cut.z", stream), dir.File("cut.bin")});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Error in read\n", run.err);
   EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 32768), test::ReadFile(dir.File("cut.bin")));
 
-  run = PngCli({"inflate", dir.Write("bad.z", std::vector<uint8_t>{0x79, 0x9C}), dir.File("bad.bin")});
+  run = Cli({"inflate", dir.Write("bad.z", std::vector<uint8_t>{0x79, 0x9C}), dir.File("bad.bin")});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Invalid compression method in Z-Lib\n", run.err);
-  EXPECT_EQ(2, PngCli({"inflate", dir.File("in.z")}).status);
+  EXPECT_EQ(2, Cli({"inflate", dir.File("in.z")}).status);
 }
 
 }  // namespace
