@@ -40,7 +40,7 @@ std::vector<uint8_t> Square(uint16_t colour) {
 
 // A client with land 0, statics 0x4000 (patched to red) and 0x4001, a character test,
 // tile names and two hue groups; the real views on the real main window.
-class ArtShell {
+class ArtShell : public RealShell {
  public:
   ArtShell() {
     dir.Write("Kestrion.xml",
@@ -81,24 +81,14 @@ class ArtShell {
     }
     dir.Write("HUES.MUL", hues.Get());
 
-    auto registry = std::make_unique<MemoryRegistry>();
-    registry->Values(RegistryRoot::LocalMachine, FileLocations::kInstallKey)["ExePath"] = dir.File("client.exe");
-    window = std::make_unique<ui::TfrmMain>();
-    options = std::make_unique<ui::TfrmOptions>(nullptr, std::move(registry));
-    options->SetDocumentCandidates({dir.File("Kestrion.xml")});
-    about = std::make_unique<ui::TfrmAbout>();
-    window->SetForms(options.get(), about.get());
-    window->AddForm(new ui::TfrmFindBlockName(window.get()));
-    window->AddForm(new ui::TfrmFindBlockNum(window.get()));
-    window->resize(900, 600);
-    window->show();
-    QApplication::processEvents();
+    Open([](ui::TfrmMain& w) {
+      w.AddForm(new ui::TfrmFindBlockName(&w));
+      w.AddForm(new ui::TfrmFindBlockNum(&w));
+    });
   }
   ~ArtShell() {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<ui::TfrmArtView*>(w)) w->close();
-    window.reset();
-    QApplication::processEvents();
   }
   ui::ArtworkView* Artwork() {
     window->Shell().SelectSection(kArtwork);
@@ -106,10 +96,6 @@ class ArtShell {
     return qobject_cast<ui::ArtworkView*>(window->Panels()->currentWidget());
   }
 
-  test::TempDir dir;
-  std::unique_ptr<ui::TfrmMain> window;
-  std::unique_ptr<ui::TfrmOptions> options;
-  std::unique_ptr<ui::TfrmAbout> about;
 };
 
 // How a colour word shows on screen.

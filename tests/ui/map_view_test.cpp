@@ -25,7 +25,7 @@ constexpr Color16 kGrass = 0x0200, kRock = 0x7C00;
 
 // A client with a 4 x 3 block map of grass with one rock cell at (9, 10), a second map
 // whose file is missing, and the real views on the real main window.
-class MapShell {
+class MapShell : public RealShell {
  public:
   MapShell() {
     for (int y = 0; y < 24; ++y)
@@ -49,22 +49,10 @@ class MapShell {
                                   "<Map><Name>Lost</Name><Map_File>MAP7.MUL</Map_File>" + rest + "</Map>"
                                   "</Maps></Kestrion>");
     dir.Write("TILEDATA.MUL", std::vector<uint8_t>(16, 0));
-    auto registry = std::make_unique<MemoryRegistry>();
-    registry->Values(RegistryRoot::LocalMachine, FileLocations::kInstallKey)["ExePath"] = dir.File("client.exe");
-    window = std::make_unique<ui::TfrmMain>();
-    options = std::make_unique<ui::TfrmOptions>(nullptr, std::move(registry));
-    options->SetDocumentCandidates({dir.File("Kestrion.xml")});
-    about = std::make_unique<ui::TfrmAbout>();
-    window->SetForms(options.get(), about.get());
-    window->AddForm(new ui::TfrmMapSave(window.get()));
-    window->AddForm(new ui::TfrmMapPointData(window.get()));
-    window->resize(900, 600);
-    window->show();
-    QApplication::processEvents();
-  }
-  ~MapShell() {
-    window.reset();
-    QApplication::processEvents();
+    Open([](ui::TfrmMain& w) {
+      w.AddForm(new ui::TfrmMapSave(&w));
+      w.AddForm(new ui::TfrmMapPointData(&w));
+    });
   }
   ui::MapView* Map() {
     window->Shell().SelectSection(kMap);
@@ -79,11 +67,7 @@ class MapShell {
     return captions;
   }
 
-  test::TempDir dir;
   MapFixture fixture{4, 3};
-  std::unique_ptr<ui::TfrmMain> window;
-  std::unique_ptr<ui::TfrmOptions> options;
-  std::unique_ptr<ui::TfrmAbout> about;
 };
 
 QColor Shown(Color16 colour) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,36 @@ class Shell {
   test::TempDir dir;
   MemoryRegistry* registry = nullptr;
   std::vector<RecordingView*> views;
+  std::unique_ptr<ui::TfrmMain> window;
+  std::unique_ptr<ui::TfrmOptions> options;
+  std::unique_ptr<ui::TfrmAbout> about;
+};
+
+// The real main window with the real section views, on a client folder the test fills
+// before calling Open; the installation record points at that folder.
+class RealShell {
+ public:
+  ~RealShell() {
+    window.reset();
+    QApplication::processEvents();
+  }
+  // Creates the forms (the section's own dialogs through addForms, in start-up order)
+  // and shows the window, which runs the start-up steps.
+  void Open(const std::function<void(ui::TfrmMain&)>& addForms) {
+    auto registry = std::make_unique<MemoryRegistry>();
+    registry->Values(RegistryRoot::LocalMachine, FileLocations::kInstallKey)["ExePath"] = dir.File("client.exe");
+    window = std::make_unique<ui::TfrmMain>();
+    options = std::make_unique<ui::TfrmOptions>(nullptr, std::move(registry));
+    options->SetDocumentCandidates({dir.File("Kestrion.xml")});
+    about = std::make_unique<ui::TfrmAbout>();
+    window->SetForms(options.get(), about.get());
+    addForms(*window);
+    window->resize(900, 600);
+    window->show();
+    QApplication::processEvents();
+  }
+
+  test::TempDir dir;
   std::unique_ptr<ui::TfrmMain> window;
   std::unique_ptr<ui::TfrmOptions> options;
   std::unique_ptr<ui::TfrmAbout> about;
