@@ -42,7 +42,7 @@ inline uint32_t EntryExtra(uint32_t e) { return (e >> 9) & 0x7F; }
 inline uint32_t EntryValue(uint32_t e) { return e >> 16; }
 
 constexpr unsigned kLitRoot = 11;
-constexpr unsigned kDistRoot = 8;
+constexpr unsigned kDistRoot = 10;
 constexpr unsigned kCodeLengthRoot = 7;
 constexpr unsigned kNoBase = 99;
 
@@ -443,7 +443,7 @@ bool TDeflate::State::FastCodes(const Table& litTable, const Table& distTable) {
 
     uint32_t e = L[bb & LowMask(kLitRoot)];
     if (EntryKind(e) == kLiteral) {
-      // Up to three root entries of one or two literals per refill: each takes at most
+      // Up to five root entries of one or two literals per refill: each takes at most
       // 11 of the 56 bits. Two bytes are stored either way; the count says how many hold.
       for (int k = 0;;) {
         bb >>= EntryBits(e);
@@ -451,7 +451,7 @@ bool TDeflate::State::FastCodes(const Table& litTable, const Table& distTable) {
         const uint16_t pair = static_cast<uint16_t>(EntryValue(e));
         std::memcpy(op, &pair, 2);
         op += LiteralCount(e);
-        if (++k == 3) break;
+        if (++k == 5) break;
         e = L[bb & LowMask(kLitRoot)];
         if (EntryKind(e) != kLiteral) break;
       }
