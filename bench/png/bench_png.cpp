@@ -15,18 +15,11 @@
 #include "platform/streams.h"
 #include "png/inflate.h"
 #include "png/png_image.h"
+#include "png_fixtures.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Compress(const Bytes& data, int level) {
-  uLongf size = compressBound(data.size());
-  Bytes out(size);
-  if (compress2(out.data(), &size, data.data(), data.size(), level) != Z_OK) throw std::runtime_error("compress2");
-  out.resize(size);
-  return out;
-}
 
 Bytes Text(size_t size) {
   std::mt19937 random(1);
@@ -63,31 +56,18 @@ Bytes Flat(uint32_t width, uint32_t height, int channels) {
   return out;
 }
 
-void WriteData(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-void Flush(png_structp) {}
-
+// A picture written by libpng with its default filters and compression.
 Bytes WritePng(uint32_t width, uint32_t height, int colorType, const Bytes& samples, bool interlaced) {
-  Bytes out;
-  const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_RGBA ? 4 : 1;
-  std::vector<png_bytep> rows(height);
-  for (uint32_t y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(samples.data() + size_t{y} * width * channels);
-  std::vector<png_color> palette(256);
-  for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng write");
-  png_set_write_fn(png, &out, WriteData, Flush);
-  png_set_IHDR(png, info, width, height, 8, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette.data(), 256);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  kestrion::png::test::LibpngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.colorType = colorType;
+  picture.interlaced = interlaced;
+  picture.samples = samples;
+  if (colorType == PNG_COLOR_TYPE_PALETTE)
+    for (int i = 0; i < 256; ++i)
+      picture.palette.insert(picture.palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
+  return kestrion::png::test::WriteWithLibpng(picture);
 }
 
 struct Cursor {
@@ -134,7 +114,7 @@ const std::vector<Input>& InflateInputs() {
   static const std::vector<Input> inputs = [] {
     std::vector<Input> v;
     auto add = [&v](const std::string& name, Bytes raw) {
-      Bytes compressed = Compress(raw, 6);
+      Bytes compressed = kestrion::png::test::ZlibCompress(raw, 6);
       v.push_back({name, std::move(raw), std::move(compressed)});
     };
     add("text", Text(4 << 20));
